@@ -1,0 +1,124 @@
+#include "clock/keypress.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Signals that would end or stop the process while the terminal is in raw mode.
+constexpr int watched[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE, SIGQUIT,
+                           SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int watchedCount = sizeof watched / sizeof watched[0];
+
+volatile sig_atomic_t caught = 0;
+
+void noteSignal(int sig) {
+    if (caught == 0) {
+        caught = sig;
+    }
+}
+
+bool isStop(int sig) { return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU; }
+
+sigset_t watchedSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : watched) {
+        sigaddset(&set, sig);
+    }
+    return set;
+}
+
+// A signal someone chose to ignore stays ignored; the rest are noted and re-raised later.
+// No SA_RESTART: a blocking call must return so the wait can end.
+void catchSignals(struct sigaction (&old)[watchedCount]) {
+    struct sigaction sa {};
+    sa.sa_handler = noteSignal;
+    sa.sa_mask = watchedSet();
+    for (int i = 0; i < watchedCount; ++i) {
+        if (sigaction(watched[i], nullptr, &old[i]) == 0 && old[i].sa_handler != SIG_IGN) {
+            sigaction(watched[i], &sa, nullptr);
+        }
+    }
+}
+
+void restoreSignals(const struct sigaction (&old)[watchedCount]) {
+    for (int i = 0; i < watchedCount; ++i) {
+        sigaction(watched[i], &old[i], nullptr);
+    }
+}
+
+// Blocks until a key or a signal arrives; the watched signals are open only inside ppoll,
+// so none can slip in between a check and the wait.
+void readKey(int fd, const sigset_t& open) {
+    pollfd p{fd, POLLIN, 0};
+    while (ppoll(&p, 1, nullptr, &open) == -1) {
+        if (errno != EINTR || caught != 0) {
+            return;
+        }
+    }
+    char buf[64];
+    if (read(fd, buf, sizeof buf) <= 0) {
+        return;
+    }
+    // Arrows, function keys and UTF-8 characters send several bytes, sometimes split over a
+    // slow line: take what follows closely so none of it reaches the shell afterwards.
+    const timespec pause{0, 50'000'000};
+    while (ppoll(&p, 1, &pause, &open) > 0 && read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+// One attempt at the wait. Returns the signal that ended it, or 0.
+int waitOnce(int fd, const termios& saved) {
+    termios raw = saved;
+    // Every key must count: no echo, no line editing, no signals from ^C ^Z ^\, no ^S/^Q flow
+    // control. Output processing stays as it was.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    struct sigaction old[watchedCount];
+    caught = 0;
+    catchSignals(old);
+    // TCSAFLUSH drops type-ahead, such as the rest of a pasted block, so only a fresh key
+    // counts. From a background job this raises SIGTTOU, which is noted like any other.
+    const int set = tcsetattr(fd, TCSAFLUSH, &raw);
+    const sigset_t blocked = watchedSet();
+    sigset_t open;
+    sigprocmask(SIG_BLOCK, &blocked, &open);
+    if (set == 0 && caught == 0) {
+        readKey(fd, open);
+    }
+    // With SIGTTOU blocked the restore succeeds even if the job was put in the background.
+    while (tcsetattr(fd, TCSAFLUSH, &saved) == -1 && errno == EINTR) {
+    }
+    sigprocmask(SIG_SETMASK, &open, nullptr);
+    restoreSignals(old);
+    return caught;
+}
+
+} // namespace
+
+void waitForKey() {
+    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd == -1) {
+        return;
+    }
+    termios saved{};
+    int sig = 0;
+    if (tcgetattr(fd, &saved) == 0) {
+        // A stop signal suspends the wait with the terminal restored; once continued, wait anew.
+        while ((sig = waitOnce(fd, saved)) != 0 && isStop(sig)) {
+            raise(sig);
+        }
+    }
+    close(fd);
+    if (sig != 0) {
+        raise(sig);
+    }
+}
