@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+// A child process on its own pseudo-terminal, and everything it has written there.
+struct Session {
+    pid_t pid = -1;
+    int master = -1;
+    termios initial{};
+    std::string output;
+
+    Session() = default;
+    Session(Session&& other) noexcept;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    Session& operator=(Session&&) = delete;
+    ~Session();
+};
+
+// Starts argv on a new pseudo-terminal; stdinText, when given, is piped to its standard input
+// instead of the terminal.
+Session startSession(const std::vector<std::string>& argv,
+                     std::optional<std::string> stdinText = std::nullopt);
+
+// Collects output until it contains needle; false after ten seconds.
+bool readUntil(Session& s, std::string_view needle);
+
+// Waits until the terminal is in raw mode (echo off) or, with raw false, back to echo on.
+bool waitForMode(Session& s, bool raw);
+
+void send(Session& s, std::string_view bytes);
+
+termios currentMode(const Session& s);
+bool sameMode(const termios& a, const termios& b);
+
+// True while the child has not ended; it is left to finish() to reap.
+bool running(Session& s);
+
+// Reaps the child and collects its last output; the wait status, or nothing after ten seconds
+// (the child is then killed).
+std::optional<int> finish(Session& s);
+
+// Runs the program without a controlling terminal, stdin piped from text. The wait status and
+// the whole output, or nothing if it had not ended after ten seconds.
+std::optional<int> runDetached(std::string_view stdinText, std::string& output);
+
+// The program's header and prompt as a terminal shows them.
+std::string withCrLf(std::string_view text);
