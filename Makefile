@@ -1,11 +1,12 @@
 # A thin front over CMake: every target configures its build folder when it needs to.
 BUILD_TYPE ?= Release
+BENCH_FLAGS ?= --benchmark_repetitions=5
 BUILD      ?= build
 CMAKE      ?= cmake
 CTEST      ?= ctest
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -23,3 +24,9 @@ test: build
 
 clean:
 	rm -rf build build-*
+
+# Benchmarks want an optimised build of their own.
+bench:
+	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
+	$(CMAKE) --build build-bench -j $(JOBS)
+	build-bench/bench/digits_bench $(BENCH_FLAGS)

@@ -22,7 +22,9 @@ void noteSignal(int sig) {
     }
 }
 
-bool isStop(int sig) { return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU; }
+bool isStop(int sig) {
+    return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
+}
 
 sigset_t watchedSet() {
     sigset_t set;

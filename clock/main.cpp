@@ -18,7 +18,9 @@ void writeHeader() {
     std::cout << "Enter the number of years to simulate: " << std::flush;
 }
 
-void writeMessage(const char* message) { std::cout << std::endl << message << std::endl; }
+void writeMessage(const char* message) {
+    std::cout << std::endl << message << std::endl;
+}
 
 // Each test stands alone, as the dialogue has always had it.
 void answer(long double years) {

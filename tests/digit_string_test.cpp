@@ -1,3 +1,4 @@
+#include "digits/add_paths.h"
 #include "digits/digit_string.h"
 
 #include <climits>
@@ -64,7 +65,10 @@ TEST(Add, Table) {
 TEST(Add, OddBytesAndExtremeCarries) {
     runRows({
         {0, true, "\xff", "\x80", "\x1a+", -22}, // -1 - 128 + 0 - 96 = -225
-        {INT_MAX, true, "9", "9", "\xfe" "5", 214748366},
+        {INT_MAX, true, "9", "9",
+         "\xfe"
+         "5",
+         214748366},
         {INT_MAX, false, "", "", "", INT_MAX},
         {INT_MIN, true, "", "", "0", INT_MIN}, // only the low 8 bits of 48 + carry count
         {INT_MIN, true, "0", "", "d(", -214748364},
@@ -104,6 +108,78 @@ TEST(Add, MatchesLongAddition) {
     carry = 0;
 }
 
+// Operands of every kind the two paths must agree on, biased towards what breaks word-wise
+// addition: lengths around multiples of eight, long runs of nines, a stray non-digit.
+std::string randomOperand(std::mt19937& gen) {
+    std::uniform_int_distribution<std::size_t> length(0, gen() % 8 == 0 ? 700 : 40);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string s = randomDigits(gen, length(gen));
+    switch (kind(gen)) {
+    case 0:
+        break;
+    case 1:
+        for (auto& ch : s) {
+            ch = byte(gen) < 200 ? '9' : ch;
+        }
+        break;
+    case 2:
+        for (auto& ch : s) {
+            ch = static_cast<char>(byte(gen));
+        }
+        break;
+    default:
+        if (!s.empty()) {
+            s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(gen)] =
+                static_cast<char>(byte(gen));
+        }
+    }
+    return s;
+}
+
+int randomCarry(std::mt19937& gen) {
+    const int odd[] = {-1, 2, 9, 10, INT_MAX, INT_MIN, INT_MAX - 3, INT_MIN + 5};
+    std::uniform_int_distribution<int> pick(0, 11);
+    const int k = pick(gen);
+    return k < 2 ? k : k < 10 ? odd[k - 2] : static_cast<int>(gen());
+}
+
+// Add takes a word-wise path for digits with a carry of 0 or 1 and the column rule otherwise;
+// both must give the same sum and leave the same carry.
+TEST(Add, FastPathAgreesWithColumnRule) {
+    std::mt19937 gen(7);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string a = randomOperand(gen);
+        const std::string b = randomOperand(gen);
+        const int carryIn = randomCarry(gen);
+        flag = (gen() & 1) != 0;
+        carry = carryIn;
+        const std::string expected = digits_detail::addGeneral(a, b);
+        const int expectedCarry = carry;
+        carry = carryIn;
+        ASSERT_EQ(Add(a, b), expected)
+            << testing::PrintToString(a) << " + " << testing::PrintToString(b) << " carry "
+            << carryIn << " flag " << flag;
+        ASSERT_EQ(carry, expectedCarry);
+    }
+    flag = true;
+    carry = 0;
+}
+
+// Each byte value at word starts, word ends and in the tail after the last whole word.
+TEST(Add, AllDigitsSeesEveryNonDigit) {
+    EXPECT_TRUE(digits_detail::allDigits(""));
+    EXPECT_TRUE(digits_detail::allDigits("0123456789012345678"));
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 23U, 24U, 31U, 32U}) {
+            std::string s(33, '5');
+            s[at] = c;
+            EXPECT_EQ(digits_detail::allDigits(s), c >= '0' && c <= '9') << b << " at " << at;
+        }
+    }
+}
+
 struct ToIntCase {
     std::string text;
     int value;
@@ -135,7 +211,9 @@ TEST(ToInt, Table) {
         {"-2147483649", 0},
         {"000000000000000000000000000042", 42},
         {"99999999999999999999999999999", 0},
-        {"\xa0" "5", 0},
+        {"\xa0"
+         "5",
+         0},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(toInt(r.text), r.value) << '"' << r.text << '"';

@@ -41,33 +41,29 @@ constexpr EntryKind none = EntryKind::notNumber;
 
 INSTANTIATE_TEST_SUITE_P(
     Ordinary, ReadEntry,
-    testing::Values(EntryCase{"1\n", number, 1.0L, "\n"},
-                    EntryCase{" \t\n\v\f\r 42", number, 42.0L, ""},
-                    EntryCase{"-5", number, -5.0L, ""}, EntryCase{"+7", number, 7.0L, ""},
-                    EntryCase{"-0", number, -0.0L, ""}, EntryCase{"0.5", number, 0.5L, ""},
-                    EntryCase{"1000.5", number, 1000.5L, ""},
-                    EntryCase{"2e301", number, 2e301L, ""},
-                    // Correctly rounded to extended, not by way of double.
-                    EntryCase{"0.1", number, 0.1L, ""},
-                    EntryCase{"3.14159265358979323846264338327950288", number,
-                              0x1.921FB54442D1846Ap+1L, ""}));
+    testing::Values(
+        EntryCase{"1\n", number, 1.0L, "\n"}, EntryCase{" \t\n\v\f\r 42", number, 42.0L, ""},
+        EntryCase{"-5", number, -5.0L, ""}, EntryCase{"+7", number, 7.0L, ""},
+        EntryCase{"-0", number, -0.0L, ""}, EntryCase{"0.5", number, 0.5L, ""},
+        EntryCase{"1000.5", number, 1000.5L, ""}, EntryCase{"2e301", number, 2e301L, ""},
+        // Correctly rounded to extended, not by way of double.
+        EntryCase{"0.1", number, 0.1L, ""},
+        EntryCase{"3.14159265358979323846264338327950288", number, 0x1.921FB54442D1846Ap+1L, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     OddSyntax, ReadEntry,
     testing::Values(EntryCase{".5", number, 0.5L, ""}, EntryCase{"5.", number, 5.0L, ""},
                     EntryCase{"1.e2", number, 100.0L, ""}, EntryCase{"1E-2", number, 0.01L, ""},
                     EntryCase{"1e", number, 1.0L, ""}, EntryCase{"1e+", number, 1.0L, ""},
-                    EntryCase{"2E-x", number, 2.0L, "x"},
-                    EntryCase{"007", number, 7.0L, ""}));
+                    EntryCase{"2E-x", number, 2.0L, "x"}, EntryCase{"007", number, 7.0L, ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    TrailingJunk, ReadEntry,
-    testing::Values(EntryCase{"12abc\n", number, 12.0L, "abc\n"},
-                    EntryCase{"1.2.3", number, 1.2L, ".3"},
-                    EntryCase{"1e5e1", number, 1e5L, "e1"},
-                    EntryCase{"0x10", number, 0.0L, "x10"},
-                    EntryCase{"5 6", number, 5.0L, " 6"},
-                    EntryCase{"1,000", number, 1.0L, ",000"}));
+INSTANTIATE_TEST_SUITE_P(TrailingJunk, ReadEntry,
+                         testing::Values(EntryCase{"12abc\n", number, 12.0L, "abc\n"},
+                                         EntryCase{"1.2.3", number, 1.2L, ".3"},
+                                         EntryCase{"1e5e1", number, 1e5L, "e1"},
+                                         EntryCase{"0x10", number, 0.0L, "x10"},
+                                         EntryCase{"5 6", number, 5.0L, " 6"},
+                                         EntryCase{"1,000", number, 1.0L, ",000"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, ReadEntry,

@@ -52,14 +52,15 @@ struct MessageCase {
     const char* message;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << '"' << c.entry << '"'; }
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << '"' << c.entry << '"';
+}
 
 class Messages : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(Messages, OneLineAnswer) {
     const auto& c = GetParam();
-    const std::string expected =
-        withCrLf(header + c.entry + "\n" + "\n" + c.message + "\n");
+    const std::string expected = withCrLf(header + c.entry + "\n" + "\n" + c.message + "\n");
     EXPECT_EQ(converse(c.entry), expected);
 }
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, Messages,
     testing::Values(MessageCase{"0", "The minimum number of years that can be simulated is 1..."},
                     MessageCase{"-0", "The minimum number of years that can be simulated is 1..."},
-                    MessageCase{"0e-99999", "The minimum number of years that can be simulated is 1..."},
+                    MessageCase{"0e-99999",
+                                "The minimum number of years that can be simulated is 1..."},
                     MessageCase{"-5", "Negative number of years do not exist..."},
                     MessageCase{"abc", "The number of years must be a number..."},
                     MessageCase{"inf", "The number of years must be a number..."},
@@ -81,7 +83,9 @@ struct PipedCase {
     std::string expected;
 };
 
-void PrintTo(const PipedCase& c, std::ostream* os) { *os << testing::PrintToString(c.input); }
+void PrintTo(const PipedCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.input);
+}
 
 class Piped : public testing::TestWithParam<PipedCase> {};
 

@@ -130,7 +130,9 @@ bool waitForMode(Session& s, bool raw) {
     return false;
 }
 
-void send(Session& s, std::string_view bytes) { writeAll(s.master, bytes); }
+void send(Session& s, std::string_view bytes) {
+    writeAll(s.master, bytes);
+}
 
 bool sameMode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

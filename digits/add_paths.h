@@ -1,0 +1,22 @@
+#pragma once
+
+// The two ways Add computes a sum, exposed for the tests that hold them to each other.
+// Both read and write the globals exactly as Add does. Not installed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace digits_detail {
+
+// Any bytes, any carry: the column rule taken literally, one character at a time.
+std::string addGeneral(std::string_view first, std::string_view second);
+
+// For a carry of 0 or 1: eight columns per step, the sum written over the longer operand
+// when it fits there. Nothing, with both operands and carry as they were, when an operand
+// holds anything but digits.
+std::optional<std::string> addDigits(std::string& first, std::string& second);
+
+bool allDigits(std::string_view text);
+
+} // namespace digits_detail
