@@ -1,12 +1,13 @@
 # A thin front over CMake: every target configures its build folder when it needs to.
 BUILD_TYPE ?= Release
 BENCH_FLAGS ?= --benchmark_repetitions=5
+FUZZ_SECONDS ?= 60
 BUILD      ?= build
 CMAKE      ?= cmake
 CTEST      ?= ctest
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench sanitize fuzz lint clean
 
 all: build
 
@@ -21,6 +22,41 @@ run: build
 
 test: build
 	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Every test, the pseudo-terminal ones included, under ASan and UBSan; any report fails.
+sanitize:
+	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCLOCKDRIFT_SANITIZE=ON
+	$(CMAKE) --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		$(CTEST) --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS from its committed seeds; a crashing input is left in
+# fuzz/findings/<target>/.
+FUZZ_TARGETS = entry add toint
+fuzz:
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DBUILD_TESTING=OFF -DCLOCKDRIFT_FUZZ=ON
+	$(CMAKE) --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p fuzz/findings/$$t build-fuzz/corpus/$$t || exit 1; \
+		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+		build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=fuzz/findings/$$t/ build-fuzz/corpus/$$t fuzz/corpus/$$t \
+			|| { echo "fuzz: $$t failed; the input is in fuzz/findings/$$t/"; exit 1; }; \
+	done
+
+# Warnings as errors with both compilers, then clang-tidy and cppcheck.
+LINT_SOURCES = $(wildcard clock/*.cpp digits/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp)
+lint:
+	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
+		-DCLOCKDRIFT_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	$(CMAKE) --build build-gcc -j $(JOBS)
+	$(CMAKE) -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++ -DCLOCKDRIFT_WERROR=ON \
+		-DCLOCKDRIFT_BENCH=ON -DCLOCKDRIFT_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	$(CMAKE) --build build-clang -j $(JOBS)
+	run-clang-tidy -quiet -p build-clang -j $(JOBS) $(LINT_SOURCES)
+	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
+		--inline-suppr --error-exitcode=1 --quiet -I . clock digits
 
 clean:
 	rm -rf build build-*

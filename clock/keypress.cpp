@@ -115,12 +115,12 @@ void waitForKey() {
     int sig = 0;
     if (tcgetattr(fd, &saved) == 0) {
         // A stop signal suspends the wait with the terminal restored; once continued, wait anew.
-        while ((sig = waitOnce(fd, saved)) != 0 && isStop(sig)) {
-            raise(sig);
+        while ((sig = waitOnce(fd, saved)) != 0 && isStop(sig) && raise(sig) == 0) {
         }
     }
     close(fd);
-    if (sig != 0) {
-        raise(sig);
+    // The terminal is as it was: now the signal that ended the wait may take its course.
+    if (sig != 0 && !isStop(sig) && raise(sig) != 0) {
+        return;
     }
 }

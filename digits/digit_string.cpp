@@ -201,6 +201,8 @@ std::optional<std::string> addDigits(std::string& first, std::string& second) {
         return std::nullopt;
     }
     carry = static_cast<int>(high.carry);
+    // sum may be the caller's operand, not a local: without the move it would be copied.
+    // cppcheck-suppress returnStdMoveLocal
     return std::move(sum);
 }
 

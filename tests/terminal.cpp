@@ -22,6 +22,7 @@ constexpr auto patience = std::chrono::seconds(10);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }

@@ -1,0 +1,45 @@
+// Add on arbitrary operands, carry and flag: the word-wise path for digits and the column rule
+// must agree exactly, and neither may do anything undefined.
+#include "digits/add_paths.h"
+#include "digits/digit_string.h"
+
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+
+// Raw bytes reach the column rule; digits, or digits with one stray byte, reach the fast path
+// and its way back out.
+std::string operand(FuzzedDataProvider& in) {
+    const int shape = in.ConsumeIntegralInRange(0, 2);
+    std::string s = in.ConsumeRandomLengthString(1 << 16);
+    if (shape != 0) {
+        for (auto& c : s) {
+            c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
+        }
+    }
+    if (shape == 2 && !s.empty()) {
+        s[in.ConsumeIntegralInRange<std::size_t>(0, s.size() - 1)] = in.ConsumeIntegral<char>();
+    }
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const int carryIn =
+        in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
+    flag = in.ConsumeBool();
+    const std::string first = operand(in);
+    const std::string second = operand(in);
+
+    carry = carryIn;
+    const std::string expected = digits_detail::addGeneral(first, second);
+    const int expectedCarry = carry;
+    carry = carryIn;
+    if (Add(first, second) != expected || carry != expectedCarry) {
+        std::abort();
+    }
+    return 0;
+}
