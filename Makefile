@@ -2,12 +2,13 @@
 BUILD_TYPE ?= Release
 BENCH_FLAGS ?= --benchmark_repetitions=5
 FUZZ_SECONDS ?= 60
+PREFIX     ?= /usr/local
 BUILD      ?= build
 CMAKE      ?= cmake
 CTEST      ?= ctest
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench sanitize fuzz lint clean
+.PHONY: all build run test bench sanitize fuzz lint install uninstall package clean
 
 all: build
 
@@ -57,6 +58,25 @@ lint:
 	run-clang-tidy -quiet -p build-clang -j $(JOBS) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock digits
+
+# The program, its manual page and the library; DESTDIR stages the whole tree elsewhere.
+install:
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) $(CMAKE) --build $(BUILD) --target install
+
+# Removes exactly the files the last install wrote (give the same DESTDIR, if any).
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+
+# A Debian package for /usr, built in its own folder: build-package/clockdrift_*.deb.
+package:
+	$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build build-package -j $(JOBS)
+	cd build-package && cpack
+	@ls build-package/*.deb
 
 clean:
 	rm -rf build build-*
