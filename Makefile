@@ -8,7 +8,8 @@ CMAKE      ?= cmake
 CTEST      ?= ctest
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench sanitize fuzz lint install uninstall package clean
+.PHONY: all build run test bench sanitize fuzz lint install uninstall package windows \
+	test-windows clean
 
 all: build
 
@@ -77,6 +78,22 @@ package:
 	$(CMAKE) --build build-package -j $(JOBS)
 	cd build-package && cpack
 	@ls build-package/*.deb
+
+# clockdrift.exe for 64-bit Windows, cross-built with MinGW-w64 and statically linked.
+WINE ?= /usr/lib/wine/wine64
+export WINEDEBUG ?= -all
+build-windows/CMakeCache.txt:
+	$(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release
+windows: build-windows/CMakeCache.txt
+	$(CMAKE) --build build-windows -j $(JOBS) --target clockdrift
+	@ls build-windows/clock/clockdrift.exe
+
+# The unit tests for Windows under Wine, then the Windows program against the Linux one.
+test-windows: build build-windows/CMakeCache.txt
+	$(CMAKE) --build build-windows -j $(JOBS)
+	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS)
+	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
 
 clean:
 	rm -rf build build-*

@@ -1,5 +1,32 @@
 #include "clock/keypress.h"
 
+#ifdef _WIN32
+
+#include <conio.h>
+#include <windows.h>
+
+// The console's own input, whatever standard input is; none when no console is attached.
+void waitForKey() {
+    const HANDLE console = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD mode = 0;
+    // Keys typed before the wait, such as the rest of a pasted block, must not end it.
+    if (GetConsoleMode(console, &mode) && FlushConsoleInputBuffer(console)) {
+        // Arrows and function keys come as two codes: a 0 or 0xE0 prefix, then the key.
+        const int key = _getch();
+        if (key == 0 || key == 0xE0) {
+            _getch();
+        }
+    }
+    CloseHandle(console);
+}
+
+#else
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -124,3 +151,5 @@ void waitForKey() {
         return;
     }
 }
+
+#endif

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs the Linux and the Windows program (under Wine) on the same entries, piped, and compares
+# what they write: the same bytes once the Windows CR LF line ends are made LF, and CR LF on
+# every Windows line. Usage: compare_windows.sh LINUX_EXE WINDOWS_EXE WINE
+set -u
+linux=$1 windows=$2 wine=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINEDEBUG=-all
+
+failed=0 count=0
+check() { # entry text, as given to printf %b
+    count=$((count + 1))
+    printf '%b' "$1" | setsid -w "$linux" > "$work/linux" 2>&1
+    printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2>/dev/null
+    sed 's/\r$//' "$work/windows.raw" > "$work/windows"
+    lines=$(grep -c '' "$work/windows.raw")
+    crlf=$(grep -c "$(printf '\r')\$" "$work/windows.raw")
+    if ! cmp -s "$work/linux" "$work/windows"; then
+        printf "differ for entry '%s':\n" "$1"
+        diff "$work/linux" "$work/windows" | head -10
+        failed=$((failed + 1))
+    elif [ "$crlf" -ne "$lines" ]; then
+        printf "line ends for entry '%s': %s of %s lines end in CR LF\n" "$1" "$crlf" "$lines"
+        failed=$((failed + 1))
+    fi
+}
+
+# The report table, then odd entries: syntax, junk, overflow, underflow, no number.
+for e in 1 0.5 2 100 1000 1e6 1e-3 2e301 1000.5 1.4e304 1.41e304 1e306 1e310 1e4000 \
+    0 -0 -5 0e-99999 abc inf nan 1e 1e+ .5 5. 1.e2 12abc 0x10 1,5 +-3 - . e5 \
+    1e5000 -1e5000 1e-5000 -1e-5000 4e-4951 1e99999999999999999999 \
+    3.14159265358979323846264338327950288; do
+    check "$e\n"
+done
+check ''
+check '\n\n   \t 7\n'
+check '7'
+check '1\r\n'
+
+echo "$((count - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
