@@ -7,9 +7,9 @@
 
 // The console's own input, whatever standard input is; none when no console is attached.
 void waitForKey() {
-    const HANDLE console = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       0, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -62,22 +62,29 @@ sigset_t watchedSet() {
     return set;
 }
 
+struct SavedAction {
+    struct sigaction action;
+    bool replaced;
+};
+
 // A signal someone chose to ignore stays ignored; the rest are noted and re-raised later.
 // No SA_RESTART: a blocking call must return so the wait can end.
-void catchSignals(struct sigaction (&old)[watchedCount]) {
+void catchSignals(SavedAction (&saved)[watchedCount]) {
     struct sigaction sa {};
     sa.sa_handler = noteSignal;
     sa.sa_mask = watchedSet();
     for (int i = 0; i < watchedCount; ++i) {
-        if (sigaction(watched[i], nullptr, &old[i]) == 0 && old[i].sa_handler != SIG_IGN) {
-            sigaction(watched[i], &sa, nullptr);
-        }
+        saved[i].replaced = sigaction(watched[i], nullptr, &saved[i].action) == 0 &&
+                            saved[i].action.sa_handler != SIG_IGN &&
+                            sigaction(watched[i], &sa, nullptr) == 0;
     }
 }
 
-void restoreSignals(const struct sigaction (&old)[watchedCount]) {
+void restoreSignals(const SavedAction (&saved)[watchedCount]) {
     for (int i = 0; i < watchedCount; ++i) {
-        sigaction(watched[i], &old[i], nullptr);
+        if (saved[i].replaced) {
+            sigaction(watched[i], &saved[i].action, nullptr);
+        }
     }
 }
 
@@ -111,23 +118,25 @@ int waitOnce(int fd, const termios& saved) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
 
-    struct sigaction old[watchedCount];
+    SavedAction actions[watchedCount]{};
     caught = 0;
-    catchSignals(old);
+    catchSignals(actions);
     // TCSAFLUSH drops type-ahead, such as the rest of a pasted block, so only a fresh key
     // counts. From a background job this raises SIGTTOU, which is noted like any other.
-    const int set = tcsetattr(fd, TCSAFLUSH, &raw);
+    const bool set = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
     const sigset_t blocked = watchedSet();
     sigset_t open;
-    sigprocmask(SIG_BLOCK, &blocked, &open);
-    if (set == 0 && caught == 0) {
+    const bool masked = sigprocmask(SIG_BLOCK, &blocked, &open) == 0;
+    if (set && masked && caught == 0) {
         readKey(fd, open);
     }
     // With SIGTTOU blocked the restore succeeds even if the job was put in the background.
     while (tcsetattr(fd, TCSAFLUSH, &saved) == -1 && errno == EINTR) {
     }
-    sigprocmask(SIG_SETMASK, &open, nullptr);
-    restoreSignals(old);
+    if (masked) {
+        sigprocmask(SIG_SETMASK, &open, nullptr);
+    }
+    restoreSignals(actions);
     return caught;
 }
 
