@@ -19,4 +19,8 @@ std::optional<std::string> addDigits(std::string& first, std::string& second);
 
 bool allDigits(std::string_view text);
 
+// Whether addDigits takes 32 columns per step with AVX2 rather than 8 with plain words; set
+// at start-up from what the processor has, and switched off by the tests to try both.
+extern bool wideSteps;
+
 } // namespace digits_detail

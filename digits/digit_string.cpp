@@ -12,6 +12,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CLOCKDRIFT_AVX2
+#endif
 
 int carry = 0;
 bool flag = true;
@@ -52,34 +56,25 @@ std::uint64_t word(const char* p) {
 // overflows into the next byte exactly as a decimal carry; the bytes that did not overflow
 // still have their top bit set and get the 246 taken back. The character codes are added as
 // they are, their '0's folded into that bias.
-__extension__ using u128 = unsigned __int128;
-
 // Adds the n columns at a and b into out, right to left, and returns the carry out; out may be
 // a itself. Each byte is made to hold its digit sum plus 246, so a sum of ten or more
 // overflows into the next byte exactly as a decimal carry; the bytes that did not overflow
 // still have their top bit set and get the 246 taken back. The character codes are added as
-// they are, their '0's folded into that bias. Two words go through one 128-bit addition.
+// they are, their '0's folded into that bias.
 template <bool pair>
-unsigned addChunk(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+unsigned addWords(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     constexpr std::uint64_t bias = (pair ? 0xF6 - 2 * '0' : 0xF6 - '0') * ones;
-    constexpr u128 bias2 = (u128{bias} << 64) | bias;
-    const auto settle = [](std::uint64_t r) {
-        return __builtin_bswap64(r - ((r >> 7) & ones) * 0xF6 + '0' * ones);
-    };
     std::size_t k = n;
-    for (; k >= 16; k -= 16) {
-        u128 s = ((u128{word(a + k - 16)} << 64) | word(a + k - 8)) + bias2 + c;
-        const bool over = s < bias2 + c;
-        u128 y = 0;
+    for (; k >= 8; k -= 8) {
+        std::uint64_t y = 0;
         if constexpr (pair) {
-            y = (u128{word(b + k - 16)} << 64) | word(b + k - 8);
+            y = word(b + k - 8);
         }
-        s += y;
-        c = (over || s < y) ? 1 : 0;
-        const std::uint64_t low = settle(static_cast<std::uint64_t>(s));
-        const std::uint64_t high = settle(static_cast<std::uint64_t>(s >> 64));
-        std::memcpy(out + k - 8, &low, sizeof low);
-        std::memcpy(out + k - 16, &high, sizeof high);
+        std::uint64_t r = 0;
+        const bool over = __builtin_add_overflow(word(a + k - 8) + bias, y, &r);
+        c = (__builtin_add_overflow(r, c, &r) || over) ? 1 : 0;
+        r = __builtin_bswap64(r - ((r >> 7) & ones) * 0xF6 + '0' * ones);
+        std::memcpy(out + k - 8, &r, sizeof r);
     }
     for (; k > 0; --k) {
         unsigned s = static_cast<unsigned>(a[k - 1] - '0') + c;
@@ -91,6 +86,58 @@ unsigned addChunk(const char* a, const char* b, char* out, std::size_t n, unsign
     }
     return c;
 }
+
+#ifdef CLOCKDRIFT_AVX2
+// The 32 bytes in the opposite order.
+__attribute__((target("avx2"))) __m256i reverse(__m256i v) {
+    const __m256i inLanes = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                             15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, inLanes), 0x4E);
+}
+
+// Thirty-two columns per step. The digit sums are put least significant first; a sum above 9
+// generates a carry and a sum of 9 passes one on, so one binary addition of those two bit
+// masks gives the carry into every column at once, as in a carry-lookahead adder.
+template <bool pair>
+__attribute__((target("avx2"))) unsigned addVectors(const char* a, const char* b, char* out,
+                                                    std::size_t n, unsigned c) {
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+    const __m256i nine = _mm256_set1_epi8(9);
+    std::size_t k = n;
+    for (; k >= 32; k -= 32) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k - 32));
+        if constexpr (pair) {
+            s = _mm256_add_epi8(s,
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 32)));
+        }
+        s = reverse(_mm256_sub_epi8(s, _mm256_set1_epi8(pair ? 2 * '0' : '0')));
+        const auto generate =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, nine)));
+        const auto reach = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(s, _mm256_set1_epi8(8))));
+        const std::uint64_t sum = std::uint64_t{generate} + reach + c;
+        const auto into = static_cast<std::uint32_t>(sum ^ generate ^ reach);
+        c = static_cast<unsigned>(sum >> 32);
+        // Bit j of into becomes byte j: all ones where a carry comes in.
+        __m256i carried = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(into)), spread);
+        carried = _mm256_cmpeq_epi8(_mm256_and_si256(carried, bits), bits);
+        __m256i t = _mm256_sub_epi8(s, carried);
+        t = _mm256_sub_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(t, nine), _mm256_set1_epi8(10)));
+        t = reverse(_mm256_add_epi8(t, _mm256_set1_epi8('0')));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k - 32), t);
+    }
+    // The caller runs SSE code: leaving the upper halves dirty would slow every instruction.
+    _mm256_zeroupper();
+    return addWords<pair>(a, b, out, k, c);
+}
+
+bool detectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
 
 struct Run {
     unsigned carry;
@@ -115,7 +162,14 @@ Run addRun(const char* a, const char* b, char* out, std::size_t count, unsigned 
                 break;
             }
         }
-        c = addChunk<pair>(a, b, out, n, c);
+#ifdef CLOCKDRIFT_AVX2
+        if (digits_detail::wideSteps) {
+            c = addVectors<pair>(a, b, out, n, c);
+            done += n;
+            continue;
+        }
+#endif
+        c = addWords<pair>(a, b, out, n, c);
         done += n;
     }
     return {c, done};
@@ -151,6 +205,12 @@ unsigned topCarry(std::string_view longer, std::string_view shorter, unsigned c)
 } // namespace
 
 namespace digits_detail {
+
+#ifdef CLOCKDRIFT_AVX2
+bool wideSteps = detectAvx2();
+#else
+bool wideSteps = false;
+#endif
 
 std::string addGeneral(std::string_view first, std::string_view second) {
     std::string sum;

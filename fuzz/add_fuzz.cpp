@@ -1,5 +1,5 @@
-// Add on arbitrary operands, carry and flag: the word-wise path for digits and the column rule
-// must agree exactly, and neither may do anything undefined.
+// Add on arbitrary operands, carry and flag: the fast path for digits, in vector or in word
+// steps, and the column rule must agree exactly, and none may do anything undefined.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
 
@@ -27,7 +27,9 @@ std::string operand(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool vectors = digits_detail::wideSteps;
     FuzzedDataProvider in(data, size);
+    digits_detail::wideSteps = vectors && in.ConsumeBool();
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();

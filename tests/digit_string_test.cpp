@@ -144,9 +144,26 @@ int randomCarry(std::mt19937& gen) {
     return k < 2 ? k : k < 10 ? odd[k - 2] : static_cast<int>(gen());
 }
 
-// Add takes a word-wise path for digits with a carry of 0 or 1 and the column rule otherwise;
-// both must give the same sum and leave the same carry.
-TEST(Add, FastPathAgreesWithColumnRule) {
+// Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
+// must give the same sum and leave the same carry. The fast path runs in 32-column vector
+// steps where the processor allows, in 8-column word steps otherwise: each is tried here.
+class FastPath : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        if (GetParam() && !digits_detail::wideSteps) {
+            GTEST_SKIP() << "no vector steps on this processor";
+        }
+        saved = digits_detail::wideSteps;
+        digits_detail::wideSteps = GetParam();
+    }
+    void TearDown() override { digits_detail::wideSteps = saved; }
+    bool saved = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastPath, testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Vectors" : "Words"; });
+
+TEST_P(FastPath, AgreesWithColumnRule) {
     std::mt19937 gen(7);
     for (int i = 0; i < 200000; ++i) {
         const std::string a = randomOperand(gen);
