@@ -1,4 +1,5 @@
 // The whole dialogue, run as a user runs it: at a terminal, and with piped input.
+#include "report_table.h"
 #include "terminal.h"
 
 #include <csignal>
@@ -14,18 +15,7 @@ const std::string header =
     "The maximum number of years that can be simulated is 20e+300 years.\n\n\n\n"
     "Enter the number of years to simulate: ";
 
-const std::string reportForOne =
-    "\n\n"
-    "The difference in number of seconds =  12776\n\n"
-    "The difference in number of years =  0.000404836\n\n"
-    "The difference in number of light years = 0.000405137\n\n"
-    "Diffference between flash clock and the C Clock per year = 365.58 seconds\n\n"
-    "Difference between clock formula and sidereal time per year = 6.09326166 minutes\n\n"
-    "Diffference between flash clock and the C Clock = 365 seconds\n\n"
-    "Difference between clock formula and sidereal time = 6.09326 minutes\n\n"
-    "Distance between New York and San Francisco =  4125.91 kilometres\n\n"
-    "Difference in time based on above distance = 4.78315 %\n\n"
-    "Difference in time using 10000 digits of PI = 0.00750072 seconds\n\n";
+const std::string reportForOne = reportText(reportTable().front());
 
 bool exitedZero(const std::optional<int>& status) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -102,5 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PipedCase{"\n\n  1abc\nmore\n", header + reportForOne},
                     PipedCase{"", header + "\nThe number of years must be a number...\n"},
                     PipedCase{"-", header + "\nThe number of years must be a number...\n"}));
+
+// The whole output, byte for byte, for every entry of the report table.
+class PipedReport : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(PipedReport, ExactBytes) {
+    std::string output;
+    EXPECT_TRUE(exitedZero(runDetached(std::string(GetParam().entry) + "\n", output)));
+    EXPECT_EQ(output, header + reportText(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PipedReport, testing::ValuesIn(reportTable()));
 
 } // namespace
