@@ -1,7 +1,6 @@
 #include "clock/clock_model.h"
 #include "report_table.h"
 
-#include <cfenv>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
