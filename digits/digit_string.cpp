@@ -56,11 +56,6 @@ std::uint64_t word(const char* p) {
 // overflows into the next byte exactly as a decimal carry; the bytes that did not overflow
 // still have their top bit set and get the 246 taken back. The character codes are added as
 // they are, their '0's folded into that bias.
-// Adds the n columns at a and b into out, right to left, and returns the carry out; out may be
-// a itself. Each byte is made to hold its digit sum plus 246, so a sum of ten or more
-// overflows into the next byte exactly as a decimal carry; the bytes that did not overflow
-// still have their top bit set and get the 246 taken back. The character codes are added as
-// they are, their '0's folded into that bias.
 template <bool pair>
 unsigned addWords(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     constexpr std::uint64_t bias = (pair ? 0xF6 - 2 * '0' : 0xF6 - '0') * ones;
@@ -139,6 +134,16 @@ bool detectAvx2() {
 }
 #endif
 
+template <bool pair>
+unsigned addChunk(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+#ifdef CLOCKDRIFT_AVX2
+    if (digits_detail::wideSteps) {
+        return addVectors<pair>(a, b, out, n, c);
+    }
+#endif
+    return addWords<pair>(a, b, out, n, c);
+}
+
 struct Run {
     unsigned carry;
     std::size_t done; // columns added; fewer than asked when a non-digit turned up
@@ -162,14 +167,7 @@ Run addRun(const char* a, const char* b, char* out, std::size_t count, unsigned 
                 break;
             }
         }
-#ifdef CLOCKDRIFT_AVX2
-        if (digits_detail::wideSteps) {
-            c = addVectors<pair>(a, b, out, n, c);
-            done += n;
-            continue;
-        }
-#endif
-        c = addWords<pair>(a, b, out, n, c);
+        c = addChunk<pair>(a, b, out, n, c);
         done += n;
     }
     return {c, done};
