@@ -91,6 +91,8 @@ windows: build-windows/CMakeCache.txt
 
 # The unit tests for Windows under Wine, then the Windows program against the Linux one.
 test-windows: build build-windows/CMakeCache.txt
+	@# Wine sets up its prefix on first use, which can outlast a test discovery's time limit.
+	$(WINE) wineboot --init > /dev/null 2>&1
 	$(CMAKE) --build build-windows -j $(JOBS)
 	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS)
 	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
