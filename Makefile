@@ -1,12 +1,12 @@
 # A thin front over CMake: every target configures its build folder when it needs to.
-BUILD_TYPE ?= Release
-BENCH_FLAGS ?= --benchmark_repetitions=5
+BUILD_TYPE   ?= Release
+BUILD        ?= build
+PREFIX       ?= /usr/local
+BENCH_FLAGS  ?= --benchmark_repetitions=5
 FUZZ_SECONDS ?= 60
-PREFIX     ?= /usr/local
-BUILD      ?= build
-CMAKE      ?= cmake
-CTEST      ?= ctest
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE        ?= cmake
+CTEST        ?= ctest
+JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench sanitize fuzz lint install uninstall package windows \
 	test-windows clean

@@ -156,8 +156,8 @@ void waitForKey() {
     }
     close(fd);
     // The terminal is as it was: now the signal that ended the wait may take its course.
-    if (sig != 0 && !isStop(sig) && raise(sig) != 0) {
-        return;
+    if (sig != 0 && !isStop(sig)) {
+        (void)raise(sig); // cannot fail: sig is one of the watched signals
     }
 }
 

@@ -18,10 +18,6 @@ Session atWait(const std::string& typed = "1\r") {
     return s;
 }
 
-bool exitedZero(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
 class AnyKey : public testing::TestWithParam<const char*> {};
 
 // Control keys count like any other: none raises a signal or is echoed.

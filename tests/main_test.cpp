@@ -2,9 +2,7 @@
 #include "report_table.h"
 #include "terminal.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -16,10 +14,6 @@ const std::string header =
     "Enter the number of years to simulate: ";
 
 const std::string reportForOne = reportText(reportTable().front());
-
-bool exitedZero(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
 
 // Types entry and Enter at the prompt, presses a key once the program waits for one, and
 // returns everything the terminal showed.

@@ -209,6 +209,10 @@ std::optional<int> runDetached(std::string_view stdinText, std::string& output) 
     return status;
 }
 
+bool exitedZero(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 std::string withCrLf(std::string_view text) {
     std::string r;
     for (char c : text) {

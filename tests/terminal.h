@@ -49,5 +49,8 @@ std::optional<int> finish(Session& s);
 // the whole output, or nothing if it had not ended after ten seconds.
 std::optional<int> runDetached(std::string_view stdinText, std::string& output);
 
-// The program's header and prompt as a terminal shows them.
+// Text as a terminal with output processing shows it: every line feed after a carriage return.
 std::string withCrLf(std::string_view text);
+
+// Whether a wait status is a normal exit with status 0.
+bool exitedZero(const std::optional<int>& status);
