@@ -5,14 +5,29 @@
 set -u
 linux=$1 windows=$2 wine=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export WINEDEBUG=-all
+# One Wine server for all the runs, rather than one started and stopped around each. It sits
+# beside the runner (the wineserver command on the PATH comes only with the wine package).
+server=$(dirname "$wine")/wineserver
+"$server" -p
+trap '"$server" -k; rm -rf "$work"' EXIT
+
+# Once in a while Wine fails to start a program at all (seen once in many hundred runs, with
+# nothing written); such a run is tried again once, and said so. Any output is kept as it is.
+runWindows() {
+    printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2> "$work/wine.err"
+    if [ ! -s "$work/windows.raw" ]; then
+        printf "no output from Wine for entry '%s', trying again:\n" "$1"
+        head -5 "$work/wine.err"
+        printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2> "$work/wine.err"
+    fi
+}
 
 failed=0 count=0
 check() { # entry text, as given to printf %b
     count=$((count + 1))
     printf '%b' "$1" | setsid -w "$linux" > "$work/linux" 2>&1
-    printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2>/dev/null
+    runWindows "$1"
     sed 's/\r$//' "$work/windows.raw" > "$work/windows"
     lines=$(grep -c '' "$work/windows.raw")
     crlf=$(grep -c "$(printf '\r')\$" "$work/windows.raw")
