@@ -49,6 +49,9 @@ ClockDrift computeDrift(const ClockFigures& figures, long double years) {
     r.diffYears = r.diffSeconds / figures.secondsPerYear;
     const long double tripled = r.diffSeconds * 3;
     r.diffLightYears = tripled / 94605284;
+    r.flashSeconds = years * 365;
+    r.siderealMinutes = years * siderealRate;
+    r.digitsSeconds = years * digitsRate;
     return r;
 }
 
@@ -61,12 +64,12 @@ void printClockReport(long double years, std::ostream& out) {
     row(out, "The difference in number of light years = ", drift.diffLightYears);
     row(out, "Diffference between flash clock and the C Clock per year = 365.58 seconds");
     row(out, "Difference between clock formula and sidereal time per year = 6.09326166 minutes");
-    row(out, "Diffference between flash clock and the C Clock = ", years * 365, " seconds");
-    row(out, "Difference between clock formula and sidereal time = ", years * siderealRate,
+    row(out, "Diffference between flash clock and the C Clock = ", drift.flashSeconds, " seconds");
+    row(out, "Difference between clock formula and sidereal time = ", drift.siderealMinutes,
         " minutes");
     row(out, "Distance between New York and San Francisco = "
              " 4125.91 kilometres");
     // Widening a double and rounding it back is exact: the percentage is written as it stands.
     row(out, "Difference in time based on above distance = ", percentage, " %");
-    row(out, "Difference in time using 10000 digits of PI = ", years * digitsRate, " seconds");
+    row(out, "Difference in time using 10000 digits of PI = ", drift.digitsSeconds, " seconds");
 }

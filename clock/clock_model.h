@@ -10,11 +10,14 @@ struct ClockFigures {
     long double driftPerYear;
 };
 
-// How far the two clocks drift apart over a number of years.
+// How far the two clocks drift apart over a number of years, and the rows that scale with it.
 struct ClockDrift {
     long double diffSeconds;
     long double diffYears;
     long double diffLightYears;
+    long double flashSeconds;    // the flash clock against the C clock
+    long double siderealMinutes; // the clock formula against sidereal time
+    long double digitsSeconds;   // 30 digits of pi against 10000
 };
 
 ClockFigures deriveFigures();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
+#include <string>
 #include <string_view>
 
 enum class EntryKind {
@@ -16,23 +16,47 @@ struct Entry {
     long double value;
 };
 
-// Where the grammar stands after the characters taken so far.
-struct NumberScan {
-    enum Phase { start, mantissa, exponentMark, exponentSign, exponent } phase = start;
-    bool digits = false;
-    bool point = false;
-};
+// Every value halfway between two neighbouring extended values, and every extended value, has
+// at most 11,515 significant decimal digits (the most belong to the midpoints just below 2^-16381,
+// odd multiples of 2^-16446). Two entries that agree in more leading digits than that, and
+// both have a non-zero digit further on, lie between the same two such points, so they round
+// alike: the digits past this many only count as "some are not zero".
+constexpr std::size_t keptDigits = 11'520;
 
-// Takes c into the number if it can continue it.
-bool continues(NumberScan& scan, char c);
+// Saturation bound for decimal exponents: far beyond the extended range, far below overflow.
+constexpr long long exponentLimit = 1'000'000'000'000'000;
+
+// What the entry read so far says, in constant space however long it is.
+struct EntryScan {
+    enum Phase { blank, start, mantissa, exponentMark, exponentSign, exponent, ended };
+    Phase phase = blank;
+    bool negative = false;
+    bool digits = false; // the mantissa has a digit
+    bool point = false;
+    std::string kept;    // the leading significant digits, at most keptDigits of them
+    bool sticky = false; // a non-zero digit beyond those
+    long long scale = 0; // the value is 0.kept × 10^(scale ± exponentValue), both saturated
+    bool exponentNegative = false;
+    long long exponentValue = 0;
+};
 
 bool isBlank(char c);
 
-// Length of the leading white space plus the number that follows it.
-std::size_t scanEntry(std::string_view text);
+// Takes the leading white space and then the characters that continue the number, and returns
+// how many it took: fewer than text.size() once a character cannot continue it. Text can come
+// in pieces of any size; the result is the same as for the whole.
+std::size_t takeEntry(EntryScan& scan, std::string_view text);
 
-// Converts text the scanner took (without the white space) to the nearest extended value.
-Entry convertEntry(std::string_view taken);
+// The nearest extended value to what was taken.
+Entry entryValue(const EntryScan& scan);
 
-// Reads one entry, leaving the first character that cannot continue the number unread.
-Entry readEntry(std::istream& in);
+// One whole entry from text; taken, when given, receives how many characters it used.
+Entry readEntry(std::string_view text, std::size_t* taken = nullptr);
+
+struct EntryRead {
+    Entry entry;
+    int error; // errno of a failed read, else 0
+};
+
+// Reads one entry from a file descriptor, in blocks, stopping at the block where it ends.
+EntryRead readEntry(int fd);

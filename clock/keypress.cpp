@@ -5,6 +5,11 @@
 #include <conio.h>
 #include <windows.h>
 
+bool outputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 // The console's own input, whatever standard input is; none when no console is attached.
 void waitForKey() {
     const HANDLE console =
@@ -16,9 +21,10 @@ void waitForKey() {
     DWORD mode = 0;
     // Keys typed before the wait, such as the rest of a pasted block, must not end it.
     if (GetConsoleMode(console, &mode) && FlushConsoleInputBuffer(console)) {
-        // Arrows and function keys come as two codes: a 0 or 0xE0 prefix, then the key.
+        // Arrows and function keys come as two codes, a 0 or 0xE0 prefix and then the key, both
+        // at once. 0xE0 is also a character of its own (à, Ó), which comes alone.
         const int key = _getch();
-        if (key == 0 || key == 0xE0) {
+        if ((key == 0 || key == 0xE0) && _kbhit()) {
             _getch();
         }
     }
@@ -36,10 +42,41 @@ void waitForKey() {
 
 namespace {
 
-// Signals that would end or stop the process while the terminal is in raw mode.
-constexpr int watched[] = {SIGALRM, SIGHUP,  SIGINT,  SIGPIPE, SIGQUIT,
-                           SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU};
-constexpr int watchedCount = sizeof watched / sizeof watched[0];
+// Every signal whose default action ends or stops the process and that a handler may catch.
+// SIGKILL and SIGSTOP cannot be caught; SIGCHLD, SIGCONT, SIGURG and SIGWINCH end nothing.
+constexpr int namedSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,  SIGTSTP, SIGTTIN, SIGTTOU,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef __linux__
+    SIGIO, // ends the process on Linux; the BSDs ignore it
+#endif
+};
+
+bool watchable(int sig) {
+    for (int named : namedSignals) {
+        if (sig == named) {
+            return true;
+        }
+    }
+#ifdef SIGRTMIN
+    // Real-time signals end the process by default too.
+    return sig >= SIGRTMIN && sig <= SIGRTMAX;
+#else
+    return false;
+#endif
+}
+
+constexpr int signalSlots = NSIG;
 
 volatile sig_atomic_t caught = 0;
 
@@ -56,8 +93,10 @@ bool isStop(int sig) {
 sigset_t watchedSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : watched) {
-        sigaddset(&set, sig);
+    for (int sig = 1; sig < signalSlots; ++sig) {
+        if (watchable(sig)) {
+            sigaddset(&set, sig);
+        }
     }
     return set;
 }
@@ -69,21 +108,21 @@ struct SavedAction {
 
 // A signal someone chose to ignore stays ignored; the rest are noted and re-raised later.
 // No SA_RESTART: a blocking call must return so the wait can end.
-void catchSignals(SavedAction (&saved)[watchedCount]) {
+void catchSignals(SavedAction (&saved)[signalSlots]) {
     struct sigaction sa {};
     sa.sa_handler = noteSignal;
     sa.sa_mask = watchedSet();
-    for (int i = 0; i < watchedCount; ++i) {
-        saved[i].replaced = sigaction(watched[i], nullptr, &saved[i].action) == 0 &&
-                            saved[i].action.sa_handler != SIG_IGN &&
-                            sigaction(watched[i], &sa, nullptr) == 0;
+    for (int sig = 1; sig < signalSlots; ++sig) {
+        saved[sig].replaced = watchable(sig) && sigaction(sig, nullptr, &saved[sig].action) == 0 &&
+                              saved[sig].action.sa_handler != SIG_IGN &&
+                              sigaction(sig, &sa, nullptr) == 0;
     }
 }
 
-void restoreSignals(const SavedAction (&saved)[watchedCount]) {
-    for (int i = 0; i < watchedCount; ++i) {
-        if (saved[i].replaced) {
-            sigaction(watched[i], &saved[i].action, nullptr);
+void restoreSignals(const SavedAction (&saved)[signalSlots]) {
+    for (int sig = 1; sig < signalSlots; ++sig) {
+        if (saved[sig].replaced) {
+            sigaction(sig, &saved[sig].action, nullptr);
         }
     }
 }
@@ -118,7 +157,7 @@ int waitOnce(int fd, const termios& saved) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
 
-    SavedAction actions[watchedCount]{};
+    SavedAction actions[signalSlots]{};
     caught = 0;
     catchSignals(actions);
     // TCSAFLUSH drops type-ahead, such as the rest of a pasted block, so only a fresh key
@@ -142,6 +181,10 @@ int waitOnce(int fd, const termios& saved) {
 
 } // namespace
 
+bool outputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 void waitForKey() {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd == -1) {
@@ -157,7 +200,7 @@ void waitForKey() {
     close(fd);
     // The terminal is as it was: now the signal that ended the wait may take its course.
     if (sig != 0 && !isStop(sig)) {
-        (void)raise(sig); // cannot fail: sig is one of the watched signals
+        (void)raise(sig); // cannot fail: sig is one the handler was installed for
     }
 }
 

@@ -2,7 +2,10 @@
 #include "clock/entry.h"
 #include "clock/keypress.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -48,16 +51,46 @@ void refuse(const Entry& entry) {
     }
 }
 
+// The error number of a failed write to standard output, or 0. Once a write has failed the
+// stream writes nothing more, so errno still holds that write's error.
+int writeFailure() {
+    std::cout.flush();
+    if (std::cout) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+int fail(const char* what, int error) {
+    std::fprintf(stderr, "clockdrift: %s error: %s\n", what, std::strerror(error));
+    return 1;
+}
+
 } // namespace
 
 int main() {
+    errno = 0;
     writeHeader();
-    const Entry entry = readEntry(std::cin);
-    if (entry.kind == EntryKind::number) {
-        answer(entry.value);
-    } else {
-        refuse(entry);
+    // Nobody can see the prompt, so nobody should be asked to answer it.
+    if (const int error = writeFailure()) {
+        return fail("write", error);
     }
-    waitForKey();
+    const EntryRead read = readEntry(0) /* standard input */;
+    if (read.error != 0) {
+        return fail("read", read.error);
+    }
+    errno = 0;
+    if (read.entry.kind == EntryKind::number) {
+        answer(read.entry.value);
+    } else {
+        refuse(read.entry);
+    }
+    if (const int error = writeFailure()) {
+        return fail("write", error);
+    }
+    // The wait only keeps the answer in view; with the output going elsewhere there is none.
+    if (outputIsTerminal()) {
+        waitForKey();
+    }
     return 0;
 }

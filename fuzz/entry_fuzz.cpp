@@ -1,12 +1,11 @@
-// Entry reading on arbitrary bytes: the scanner stays inside its input, the stream reader takes
-// exactly what the scanner takes, and the value is what strtold makes of the scanned text.
+// Entry reading on arbitrary bytes: the scanner stays inside its input, reading the input in
+// pieces takes exactly what reading it whole takes, and the value is what strtold makes of the
+// scanned text.
 #include "clock/entry.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -17,23 +16,43 @@ void check(bool ok) {
     }
 }
 
-bool sameValue(long double a, long double b) {
-    return a == b && std::signbit(a) == std::signbit(b);
+bool same(const Entry& a, const Entry& b) {
+    return a.kind == b.kind &&
+           (a.kind == EntryKind::notNumber ||
+            (a.value == b.value && std::signbit(a.value) == std::signbit(b.value)));
+}
+
+// The first byte sets the piece size; the rest is the input.
+Entry inPieces(std::string_view text, std::size_t piece, std::size_t& taken) {
+    EntryScan scan;
+    taken = 0;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        const std::string_view part = text.substr(at, piece);
+        const std::size_t n = takeEntry(scan, part);
+        taken += n;
+        if (n < part.size()) {
+            break;
+        }
+    }
+    return entryValue(scan);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t piece = 1 + data[0] % 16;
     // The scanner sees the fuzzer's own buffer, so reading one byte past it is caught.
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::size_t end = scanEntry(text);
-    check(end <= size);
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t end = 0;
+    const Entry entry = readEntry(text, &end);
+    check(end <= text.size());
 
-    std::istringstream in{std::string(text)};
-    const Entry entry = readEntry(in);
-    in.clear();
-    const std::string rest{std::istreambuf_iterator<char>(in), {}};
-    check(rest == text.substr(end));
+    std::size_t pieceEnd = 0;
+    check(same(inPieces(text, piece, pieceEnd), entry));
+    check(pieceEnd == end);
 
     std::size_t start = 0;
     while (start < end && isBlank(text[start])) {
@@ -46,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(stop == taken.c_str());
     } else {
         check(stop != taken.c_str());
-        check(sameValue(entry.value, expected));
+        check(entry.value == expected && std::signbit(entry.value) == std::signbit(expected));
         check((entry.kind == EntryKind::tooLarge) == std::isinf(expected));
         check(entry.kind != EntryKind::tooSmall || expected == 0);
     }

@@ -2,9 +2,15 @@
 #include "digits/digit_string.h"
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -183,6 +189,25 @@ TEST_P(FastPath, AgreesWithColumnRule) {
     carry = 0;
 }
 
+// Every length through several vector, word and tail steps, every digit everywhere, and a
+// stray byte at every place: a step that misjudges one digit or one place shows here.
+TEST(Add, AllDigitsAtEveryLengthAndPlace) {
+    const char strays[] = {'/', ':', '\0', ' ', 'a', '\x80', '\xb0', '\xff'};
+    for (std::size_t n = 0; n <= 300; ++n) {
+        for (char d = '0'; d <= '9'; ++d) {
+            ASSERT_TRUE(digits_detail::allDigits(std::string(n, d))) << n << " of " << d;
+        }
+        for (std::size_t at = 0; at < n; ++at) {
+            for (char stray : strays) {
+                std::string s(n, '9');
+                s[at] = stray;
+                ASSERT_FALSE(digits_detail::allDigits(s))
+                    << n << " digits, " << static_cast<int>(stray) << " at " << at;
+            }
+        }
+    }
+}
+
 // Each byte value at word starts, word ends and in the tail after the last whole word.
 TEST(Add, AllDigitsSeesEveryNonDigit) {
     EXPECT_TRUE(digits_detail::allDigits(""));
@@ -195,6 +220,68 @@ TEST(Add, AllDigitsSeesEveryNonDigit) {
             EXPECT_EQ(digits_detail::allDigits(s), c >= '0' && c <= '9') << b << " at " << at;
         }
     }
+}
+
+// What the processor says of AVX2, asked directly: the feature bit and the operating system's
+// saving of the AVX registers.
+bool processorHasAvx2() {
+#if defined(__x86_64__)
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) {
+        return false;
+    }
+    unsigned lo = 0;
+    unsigned hi = 0;
+    asm("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 6) != 6 || __get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    return (b & bit_AVX2) != 0;
+#else
+    return false;
+#endif
+}
+
+// These also run under an emulated processor without AVX, one with AVX but not AVX2, and one
+// with AVX2 (see tests/CMakeLists.txt), so a wrong choice there dies of an illegal instruction.
+TEST(Processor, ChoiceFollowsAvx2) {
+    EXPECT_EQ(digits_detail::wideSteps, processorHasAvx2());
+}
+
+// A sum long enough for many steps of either kind, against long addition.
+void addLong() {
+    std::mt19937 gen(11);
+    const std::string a = randomDigits(gen, 1000);
+    const std::string b = randomDigits(gen, 999);
+    carry = 0;
+    EXPECT_EQ(Add(a, b), longAddition(a, b));
+    carry = 0;
+}
+
+TEST(Processor, WordStepsNeedNoAvx2) {
+    const bool saved = digits_detail::wideSteps;
+    digits_detail::wideSteps = false;
+    addLong();
+    digits_detail::wideSteps = saved;
+}
+
+// Where the processor lacks AVX2, choosing the vector steps must really run them.
+TEST(Processor, VectorStepsRunWhenChosen) {
+    if (processorHasAvx2()) {
+        GTEST_SKIP() << "the processor has AVX2; an emulated one without it runs this";
+    }
+#if defined(__x86_64__)
+    EXPECT_EXIT(
+        {
+            digits_detail::wideSteps = true;
+            addLong();
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGILL), "");
+#endif
 }
 
 struct ToIntCase {

@@ -1,12 +1,26 @@
 // The keypress wait at a real pseudo-terminal.
 #include "terminal.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 
 namespace {
+
+int signalNumber(const std::string& name) {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        const char* abbrev = sigabbrev_np(sig);
+        if (abbrev != nullptr && name == abbrev) {
+            return sig;
+        }
+    }
+    return 0;
+}
 
 // Starts the program, answers the prompt and returns once it waits for the key.
 Session atWait(const std::string& typed = "1\r") {
@@ -52,20 +66,27 @@ TEST(KeyWait, TypeAheadIsDiscarded) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-// What the shell reads after the program must not start with the tail of an escape sequence.
-TEST(KeyWait, MultiByteKeyConsumedWhole) {
+class MultiByteKey : public testing::TestWithParam<int> {};
+
+// What the shell reads after the program must not start with the tail of an escape sequence,
+// even when a slow link delivers the sequence in two parts (the pause in milliseconds).
+TEST_P(MultiByteKey, ConsumedWhole) {
     Session s = startSession({"/bin/sh", "-c",
                               "\"$0\"; IFS= read -r line; printf 'after:[%s]\\n' \"$line\"",
                               CLOCKDRIFT_PROGRAM});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
-    send(s, "\x1b[A");
+    send(s, "\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
+    send(s, "[A");
     ASSERT_TRUE(waitForMode(s, false));
     send(s, "z\r");
     EXPECT_TRUE(readUntil(s, "after:[z]"));
     EXPECT_TRUE(exitedZero(finish(s)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pauses, MultiByteKey, testing::Values(0, 20));
 
 // With standard input piped the entry comes from the pipe, yet the key still from the terminal.
 TEST(KeyWait, PipedInputStillWaitsAtTerminal) {
@@ -88,6 +109,85 @@ TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT));
+// Every signal that would end the program, whether it is one a user sends or a fault's.
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
+                                         SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGALRM, SIGPIPE,
+                                         SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
+                                         SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX));
+
+class IgnoredSignal : public testing::TestWithParam<const char*> {};
+
+// A signal the caller chose to ignore stays ignored: the wait goes on.
+TEST_P(IgnoredSignal, KeepsWaiting) {
+    const std::string script = std::string("trap '' ") + GetParam() + "; exec \"$0\"";
+    Session s = startSession({"/bin/sh", "-c", script, CLOCKDRIFT_PROGRAM});
+    ASSERT_TRUE(readUntil(s, "simulate: "));
+    send(s, "1\r");
+    ASSERT_TRUE(waitForMode(s, true));
+    kill(s.pid, signalNumber(GetParam()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(running(s));
+    EXPECT_TRUE(waitForMode(s, true));
+    send(s, "x");
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", "INT", "USR1"));
+
+// As an interactive shell runs it: its own process group, under a parent that does job control,
+// so a stop signal really stops it. While stopped the terminal is as it was; once continued
+// the program waits for a key anew.
+TEST(KeyWait, StopsRestoredAndWaitsAgainWhenContinued) {
+    Session s =
+        startSession({"/bin/bash", "--norc", "-c",
+                      "set -m; \"$0\"; echo \"stopped $?\"; fg > /dev/null; echo \"ended $?\"",
+                      CLOCKDRIFT_PROGRAM});
+    ASSERT_TRUE(readUntil(s, "simulate: "));
+    send(s, "1\r");
+    ASSERT_TRUE(waitForMode(s, true));
+    const pid_t job = tcgetpgrp(s.master);
+    ASSERT_GT(job, 0);
+    kill(-job, SIGTSTP);
+    ASSERT_TRUE(readUntil(s, "stopped "));
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+    EXPECT_TRUE(waitForMode(s, true)) << "waits again once continued";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s.output.find("ended"), std::string::npos) << "ended without a key";
+    send(s, "x");
+    EXPECT_TRUE(readUntil(s, "ended 0"));
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+struct ElsewhereCase {
+    const char* what;
+    const char* script; // $0 is the program, $1 a scratch file
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OutputElsewhere : public testing::TestWithParam<ElsewhereCase> {};
+
+// With the answer going to a file or a pipe there is nothing to keep in view: no wait, and the
+// terminal is never touched, so even a background job runs to its end.
+TEST_P(OutputElsewhere, EndsWithoutWaiting) {
+    const std::string scratch = testing::TempDir() + "clockdrift-elsewhere";
+    Session s =
+        startSession({"/bin/bash", "--norc", "-c", GetParam().script, CLOCKDRIFT_PROGRAM, scratch});
+    EXPECT_TRUE(readUntil(s, "ended 0\r\n"));
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+    EXPECT_TRUE(exitedZero(finish(s)));
+    std::remove(scratch.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, OutputElsewhere,
+    testing::Values(ElsewhereCase{"file", "echo 1 | \"$0\" > \"$1\"; echo \"ended $?\""},
+                    ElsewhereCase{"pipe", "echo 1 | \"$0\" | cat > \"$1\"; echo \"ended $?\""},
+                    ElsewhereCase{
+                        "background job",
+                        "set -m; echo 1 | \"$0\" > \"$1\" & wait $!; echo \"ended $?\""}));
 
 } // namespace

@@ -99,3 +99,51 @@ TEST_P(PipedReport, ExactBytes) {
 INSTANTIATE_TEST_SUITE_P(Entries, PipedReport, testing::ValuesIn(reportTable()));
 
 } // namespace
+
+namespace {
+
+struct ShellCase {
+    const char* what;
+    const char* script; // $0 is the program, $1 a scratch file
+    int status;
+    std::string output;
+};
+
+void PrintTo(const ShellCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ShellRun : public testing::TestWithParam<ShellCase> {};
+
+// Whatever reaches standard output of the script: errors are sent there with 2>&1.
+TEST_P(ShellRun, StatusAndOutput) {
+    const std::string scratch = testing::TempDir() + "clockdrift-shell-run";
+    std::string output;
+    const auto status = runShell(GetParam().script, output, {scratch});
+    EXPECT_TRUE(exitedWith(status, GetParam().status)) << (status ? *status : -1);
+    EXPECT_EQ(output, GetParam().output);
+    std::remove(scratch.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IoErrors, ShellRun,
+    testing::Values(
+        ShellCase{"full device", "printf '1\\n' | \"$0\" 2>&1 >/dev/full", 1,
+                  "clockdrift: write error: No space left on device\n"},
+        ShellCase{"closed output", "printf '1\\n' | \"$0\" 2>&1 >&-", 1,
+                  "clockdrift: write error: Bad file descriptor\n"},
+        // The header fits under the limit of 512 bytes, the report does not.
+        ShellCase{"file size limit",
+                  "set -o posix; trap '' XFSZ; ulimit -f 1; printf '1\\n' | \"$0\" 2>&1 >\"$1\"", 1,
+                  "clockdrift: write error: File too large\n"},
+        ShellCase{"directory as input", "\"$0\" < / 2>&1 >/dev/null", 1,
+                  "clockdrift: read error: Is a directory\n"},
+        ShellCase{"closed input", "\"$0\" <&- 2>&1 >/dev/null", 1,
+                  "clockdrift: read error: Bad file descriptor\n"},
+        ShellCase{"end of input is an answer", "\"$0\" < /dev/null 2>&1 >/dev/null", 0, ""},
+        // A reader that has gone ends the program the usual way, not with a message.
+        ShellCase{"closed pipe",
+                  "(sleep 0.2; echo 1) | \"$0\" 2>&1 | true; echo \"${PIPESTATUS[1]}\"", 0,
+                  "141\n"}));
+
+} // namespace

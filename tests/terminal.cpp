@@ -176,7 +176,12 @@ Session::~Session() {
     }
 }
 
-std::optional<int> runDetached(std::string_view stdinText, std::string& output) {
+namespace {
+
+// Starts argv with no controlling terminal, its standard input and output pipes; returns
+// once stdinText is written and its standard input closed.
+std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_view stdinText,
+                            std::string& output) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -190,11 +195,14 @@ std::optional<int> runDetached(std::string_view stdinText, std::string& output) 
         for (int fd : {in[0], in[1], out[0], out[1]}) {
             close(fd);
         }
-        execChild({CLOCKDRIFT_PROGRAM});
+        execChild(argv);
     }
     close(in[0]);
     close(out[1]);
+    // The child may be gone before it read its input: that is for the caller to judge.
+    const auto oldPipe = signal(SIGPIPE, SIG_IGN);
     writeAll(in[1], stdinText);
+    signal(SIGPIPE, oldPipe);
     close(in[1]);
     // The pipe reaches end of file when the program has ended.
     const auto deadline = Clock::now() + patience;
@@ -209,8 +217,25 @@ std::optional<int> runDetached(std::string_view stdinText, std::string& output) 
     return status;
 }
 
+} // namespace
+
+std::optional<int> runDetached(std::string_view stdinText, std::string& output) {
+    return runPiped({CLOCKDRIFT_PROGRAM}, stdinText, output);
+}
+
+std::optional<int> runShell(const std::string& script, std::string& output,
+                            const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"/bin/bash", "-c", script, CLOCKDRIFT_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runPiped(argv, "", output);
+}
+
 bool exitedZero(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return exitedWith(status, 0);
+}
+
+bool exitedWith(const std::optional<int>& status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
 std::string withCrLf(std::string_view text) {

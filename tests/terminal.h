@@ -49,8 +49,17 @@ std::optional<int> finish(Session& s);
 // the whole output, or nothing if it had not ended after ten seconds.
 std::optional<int> runDetached(std::string_view stdinText, std::string& output);
 
+// Runs bash -c script without a controlling terminal and with an empty standard input,
+// the program's path as $0 and args as $1 and on; standard output is collected. The wait
+// status, or nothing if it had not ended after ten seconds.
+std::optional<int> runShell(const std::string& script, std::string& output,
+                            const std::vector<std::string>& args = {});
+
 // Text as a terminal with output processing shows it: every line feed after a carriage return.
 std::string withCrLf(std::string_view text);
 
 // Whether a wait status is a normal exit with status 0.
 bool exitedZero(const std::optional<int>& status);
+
+// Whether a wait status is a normal exit with that status.
+bool exitedWith(const std::optional<int>& status, int code);
