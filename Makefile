@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A thin front over CMake: every target configures its build folder when it needs to.
 BUILD_TYPE   ?= Release
 BUILD        ?= build
@@ -8,13 +9,16 @@ CMAKE        ?= cmake
 CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench sanitize fuzz lint install uninstall package windows \
-	test-windows clean
+.PHONY: all build run test bench sanitize fuzz lint install uninstall package test-package \
+	windows test-windows clean
 
 all: build
 
+# PREFIX is where make install will put things; under /usr the library goes to the
+# multiarch folder, which is chosen here.
 $(BUILD)/CMakeCache.txt:
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+		$(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -24,7 +28,7 @@ run: $(BUILD)/CMakeCache.txt
 	@$(BUILD)/clock/clockdrift
 
 test: build
-	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(CTEST) --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # Every test, the pseudo-terminal ones included, under ASan and UBSan; any report fails.
 sanitize:
@@ -48,7 +52,10 @@ fuzz:
 			|| { echo "fuzz: $$t failed; the input is in fuzz/findings/$$t/"; exit 1; }; \
 	done
 
-# Warnings as errors with both compilers, then clang-tidy and cppcheck.
+# Warnings as errors with both compilers, then clang-tidy and cppcheck, and a licence line at
+# the top of every source, script and CMake file.
+LICENSED = '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
+	Makefile .ci/run
 LINT_SOURCES = $(wildcard clock/*.cpp digits/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp)
 lint:
 	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
@@ -60,25 +67,51 @@ lint:
 	run-clang-tidy -quiet -p build-clang -j $(JOBS) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock digits
+	@missing=$$(git ls-files $(LICENSED) | while IFS= read -r f; do \
+		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
+		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
-# The program, its manual page and the library; DESTDIR stages the whole tree elsewhere.
+# The program, its manual page and the library, from what make built: nothing is configured
+# or built here, so sudo make install leaves no file of root's in the build. DESTDIR stages the
+# whole tree elsewhere. The list of installed files is kept apart from CMake's own manifest,
+# which every install (the tests' too) rewrites, one list for each PREFIX and DESTDIR.
+INSTALLED ?= $(BUILD)/installed$(subst /,-,$(DESTDIR)$(PREFIX)).txt
 install:
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	$(CMAKE) --build $(BUILD) -j $(JOBS)
-	DESTDIR=$(DESTDIR) $(CMAKE) --build $(BUILD) --target install
+	@test -f $(BUILD)/cmake_install.cmake || { echo "nothing is built in $(BUILD): run make first" >&2; exit 1; }
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED).new
+	mv -f $(INSTALLED).new $(INSTALLED)
+	rm -f $(BUILD)/install_manifest.txt
 
-# Removes exactly the files the last install wrote (give the same DESTDIR, if any).
+# Removes exactly the files the last make install with the same PREFIX and DESTDIR wrote, and
+# the folders of the project's own.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+	@test -s $(INSTALLED) || { echo "nothing installed from $(BUILD)" >&2; exit 1; }
+	sh package/uninstall.sh $(INSTALLED)
+	rm -f $(INSTALLED)
 
-# A Debian package for /usr, built in its own folder: build-package/clockdrift_*.deb.
+# Debian packages for /usr, built in their own folder with Debian's hardening flags:
+# build-package/clockdrift_*.deb and build-package/libclockdrift-digits-dev_*.deb. The same
+# commit gives the same bytes: timestamps come from the last commit, modes not from umask.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+MAINTAINER        ?= clockdrift maintainers <maintainers@clockdrift.invalid>
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
-	$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	@command -v dpkg-buildflags > /dev/null && command -v dpkg-shlibdeps > /dev/null || \
+		{ echo "make package needs dpkg-dev (dpkg-buildflags, dpkg-shlibdeps)" >&2; exit 1; }
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build build-package -j $(JOBS)
-	cd build-package && cpack
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) MAINTAINER="$(MAINTAINER)" \
+		sh package/build-deb.sh build-package build-package
 	@ls build-package/*.deb
+
+# Two packages from two clones in different folders, built apart in time and under different
+# umasks, must be the same bytes; then lintian on both.
+test-package:
+	sh package/test-package.sh
 
 # clockdrift.exe for 64-bit Windows, cross-built with MinGW-w64 and statically linked.
 WINE ?= /usr/lib/wine/wine64

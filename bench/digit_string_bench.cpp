@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add against the straightforward version: one push_back per column, then a reverse, the
 // string growing as it goes.
 #include "digits/digit_string.h"

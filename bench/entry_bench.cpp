@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast a long entry is read: blocks of 64 KiB, as the program reads standard input, handed
 // to the scanner one after another. Google Benchmark reports bytes_per_second.
 #include "clock/entry.h"
@@ -22,7 +23,7 @@ void readLong(benchmark::State& state, const char* head, char body, const char* 
         takeEntry(scan, tail);
         benchmark::DoNotOptimize(entryValue(scan));
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * total));
+    state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(total));
 }
 
 } // namespace

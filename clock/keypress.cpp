@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clock/keypress.h"
 
 #ifdef _WIN32

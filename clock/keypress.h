@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Whether standard output is a terminal or console, where a user reads what was written.

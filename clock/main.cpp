@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clock/clock_model.h"
 #include "clock/entry.h"
 #include "clock/keypress.h"
@@ -62,7 +63,7 @@ int writeFailure() {
 }
 
 int fail(const char* what, int error) {
-    std::fprintf(stderr, "clockdrift: %s error: %s\n", what, std::strerror(error));
+    (void)std::fprintf(stderr, "clockdrift: %s error: %s\n", what, std::strerror(error));
     return 1;
 }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 (posix threads flavour); the
 # results run here under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

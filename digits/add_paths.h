@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The two ways Add computes a sum, exposed for the tests that hold them to each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "digits/digit_string.h"
 
 #include "digits/add_paths.h"
@@ -17,8 +18,8 @@
 #define CLOCKDRIFT_AVX2
 #endif
 
-int carry = 0;
-bool flag = true;
+int clockdrift_digits::carry = 0;
+bool clockdrift_digits::flag = true;
 
 namespace {
 
@@ -295,7 +296,7 @@ bool allDigits(std::string_view text) {
 
 } // namespace digits_detail
 
-std::string Add(std::string first, std::string second) {
+std::string clockdrift_digits::Add(std::string first, std::string second) {
     using namespace digits_detail;
     if (carry == 0 || carry == 1) {
         if (auto sum = addDigits(first, second)) {
@@ -305,7 +306,7 @@ std::string Add(std::string first, std::string second) {
     return addGeneral(first, second);
 }
 
-int toInt(std::string text) {
+int clockdrift_digits::toInt(std::string text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;

@@ -1,6 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
+
+// The names live in a namespace of their own, open to unqualified use: callers write carry,
+// flag, Add and toInt as always, while the symbols cannot clash with a program's own globals
+// of the same names.
+inline namespace clockdrift_digits {
 
 // Carry into the next call of Add: it holds the carry out of the last column Add processed,
 // and is never reset between calls. Calls of Add must not overlap.
@@ -16,3 +22,5 @@ std::string Add(std::string first, std::string second);
 // Reads an optionally signed decimal int after leading white space; 0 when the text holds
 // no integer or one outside the int range.
 int toInt(std::string text);
+
+} // namespace clockdrift_digits

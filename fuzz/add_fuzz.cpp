@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add on arbitrary operands, carry and flag: the fast path for digits, in vector or in word
 // steps, and the column rule must agree exactly, and none may do anything undefined.
 #include "digits/add_paths.h"

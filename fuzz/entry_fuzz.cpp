@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry reading on arbitrary bytes: the scanner stays inside its input, reading the input in
 // pieces takes exactly what reading it whole takes, and the value is what strtold makes of the
 // scanned text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // toInt on arbitrary text against a model built on std::from_chars.
 #include "digits/digit_string.h"
 

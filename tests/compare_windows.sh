@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the Linux and the Windows program (under Wine) on the same entries, piped, and compares
 # what they write: the same bytes once the Windows CR LF line ends are made LF, and CR LF on
 # every Windows line. Usage: compare_windows.sh LINUX_EXE WINDOWS_EXE WINE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
 

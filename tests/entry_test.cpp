@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clock/entry.h"
 
 #include <cmath>
@@ -156,7 +157,7 @@ std::string midpointDigits(std::uint64_t below, int q) {
 // up for it. tail is appended to the digits.
 std::vector<std::string> spellings(std::uint64_t below, int q, const std::string& tail) {
     const std::string digits = midpointDigits(below, q);
-    const auto places = static_cast<long>(q + tail.size());
+    const long places = q + static_cast<long>(tail.size());
     std::string fraction;
     if (static_cast<std::size_t>(q) >= digits.size()) {
         fraction = "0." + std::string(static_cast<std::size_t>(q) - digits.size(), '0') + digits;

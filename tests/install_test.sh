@@ -1,48 +1,102 @@
 #!/bin/sh
-# Installs the build into a staging tree and uses it as a user, a packager and a library
-# consumer would. Usage: install_test.sh STEP BUILD_DIR WORK_DIR SOURCE_DIR
+# SPDX-License-Identifier: MIT
+# Installs the build into a staging tree and uses it as a user and a library consumer would.
+# Usage: install_test.sh STEP BUILD_DIR WORK_DIR SOURCE_DIR
 set -eu
 step=$1 build=$2 work=$3 source=$4
-prefix=$work/prefix
+prefix=/opt/clockdrift-test
 stage=$work/destdir$prefix
+
+fail() {
+    printf '%s\n' "$*" >&2
+    exit 1
+}
 
 case $step in
 stage)
     rm -rf "$work"
     mkdir -p "$work"
     DESTDIR=$work/destdir cmake --install "$build" --prefix "$prefix"
-    for f in bin/clockdrift share/man/man1/clockdrift.1 include/digits/digit_string.h; do
-        test -f "$stage/$f" || { echo "not installed: $f"; exit 1; }
+    for f in bin/clockdrift share/man/man1/clockdrift.1 include/clockdrift/digits/digit_string.h \
+        lib/libclockdrift-digits.a lib/pkgconfig/clockdrift-digits.pc \
+        lib/cmake/clockdrift/clockdriftConfig.cmake; do
+        test -f "$stage/$f" || fail "not installed: $f"
     done
     ;;
 program)
     # No controlling terminal, so no keypress wait.
     out=$(printf '1\n' | setsid -w "$stage/bin/clockdrift")
     printf '%s\n' "$out" | grep -qx 'The difference in number of seconds =  12776' ||
-        { printf 'unexpected output:\n%s\n' "$out"; exit 1; }
+        fail "unexpected output: $out"
     ;;
 cmake-consumer)
     cmake -S "$source/tests/consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$stage"
     cmake --build "$work/consumer-cmake"
     "$work/consumer-cmake/consumer"
     ;;
-pkg-config-consumer)
-    pc=$(dirname "$(find "$stage" -name clockdrift-digits.pc)")
-    flags=$(PKG_CONFIG_PATH=$pc pkg-config --cflags --libs clockdrift-digits)
-    # shellcheck disable=SC2086 # the flags are meant to split
-    c++ "$source/tests/consumer/consumer.cpp" $flags -o "$work/consumer-pc"
-    "$work/consumer-pc"
+moved-cmake-consumer)
+    # Staged, then moved elsewhere: the CMake package finds itself where it now is.
+    rm -rf "$work/relocate"
+    DESTDIR=$work/relocate/staged cmake --install "$build" --prefix "$prefix"
+    mv "$work/relocate/staged$prefix" "$work/relocate/moved"
+    rm -rf "$work/relocate/staged"
+    cmake -S "$source/tests/consumer" -B "$work/relocate/consumer" \
+        -DCMAKE_PREFIX_PATH="$work/relocate/moved"
+    cmake --build "$work/relocate/consumer"
+    "$work/relocate/consumer/consumer"
     ;;
-deb)
-    rm -rf "$work.deb"
-    cpack --config "$build/CPackConfig.cmake" -B "$work.deb"
-    list=$(dpkg-deb -c "$work.deb/clockdrift_1.0.0_amd64.deb")
-    for f in ./usr/bin/clockdrift ./usr/share/man/man1/clockdrift.1.gz; do
-        printf '%s\n' "$list" | grep -q " $f\$" || { echo "not in the package: $f"; exit 1; }
-    done
+pkg-config-consumer)
+    pc=$stage/lib/pkgconfig
+    # The file names the prefix it was installed to; a staged copy is told where it is.
+    grep -qx "prefix=$prefix" "$pc/clockdrift-digits.pc" || fail "prefix is not $prefix"
+    flags=$(PKG_CONFIG_PATH=$pc pkg-config --define-variable=prefix="$stage" \
+        --cflags --libs clockdrift-digits | sed 's/ *$//')
+    test "$flags" = "-I$stage/include/clockdrift -L$stage/lib -lclockdrift-digits" ||
+        fail "unexpected flags: $flags"
+    # shellcheck disable=SC2086 # the flags are meant to split
+    c++ "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
+        -o "$work/consumer-pc"
+    "$work/consumer-pc"
+    # shellcheck disable=SC2086
+    c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$work/plugin.so"
     ;;
 manpage)
-    warnings=$(groff -man -ww -z "$source/man/clockdrift.1" 2>&1)
-    test -z "$warnings" || { printf '%s\n' "$warnings"; exit 1; }
+    page=$build/man/clockdrift.1
+    warnings=$(groff -man -ww -z "$page" 2>&1)
+    test -z "$warnings" || fail "$warnings"
+    if command -v mandoc > /dev/null; then
+        mandoc -Tlint -W warning "$page" || fail "mandoc -Tlint found the above"
+    fi
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    grep -q "^\.TH CLOCKDRIFT 1 \"[0-9-]*\" \"clockdrift $version\"" "$page" || fail "page is not for $version"
+    ;;
+uninstall)
+    # make install, then another install of the same build (as the stage step does), then
+    # make uninstall: every file and every folder of the project's own is gone again.
+    # The record is kept apart from the build's own, which is the user's.
+    dest=$work/uninstall
+    record=$work/installed.txt
+    rm -rf "$dest" "$record"
+    mkdir -p "$dest/opt/shared"
+    touch "$work/before-install"
+    sleep 1
+    make -s -C "$source" install BUILD="$build" DESTDIR="$dest" PREFIX=/opt/shared \
+        INSTALLED="$record" > /dev/null
+    test -x "$dest/opt/shared/bin/clockdrift" || fail "make install installed no program"
+    # Installing writes nothing into the build (as root it would leave files the user
+    # cannot replace).
+    written=$(find "$build" -newer "$work/before-install" -type f ! -path "*/Testing/*" \
+        ! -path "$work/*" ! -path "$work.*")
+    test -z "$written" || fail "make install wrote into the build: $written"
+    DESTDIR=$work/other cmake --install "$build" --prefix /elsewhere > /dev/null
+    make -s -C "$source" uninstall BUILD="$build" INSTALLED="$record" > /dev/null
+    left=$(cd "$dest" && find . -type f)
+    test -z "$left" || fail "left after uninstall: $left"
+    left=$(cd "$dest" && find . -type d -name '*clockdrift*')
+    test -z "$left" || fail "folders left after uninstall: $left"
+    test -d "$dest/opt/shared/bin" || fail "uninstall removed a folder it did not create"
+    if make -s -C "$source" uninstall BUILD="$build" INSTALLED="$record" 2> /dev/null; then
+        fail "a second uninstall claimed to remove something"
+    fi
     ;;
 esac

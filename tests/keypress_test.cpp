@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypress wait at a real pseudo-terminal.
 #include "terminal.h"
 
@@ -113,8 +114,13 @@ TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
                                          SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGALRM, SIGPIPE,
-                                         SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
-                                         SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX));
+                                         SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGIO, SIGPWR,
+                                         SIGSTKFLT, SIGRTMIN, SIGRTMAX));
+
+// AddressSanitizer takes these for its own crash reports, so only a plain build can show them.
+#ifndef __SANITIZE_ADDRESS__
+INSTANTIATE_TEST_SUITE_P(Faults, EndingSignal, testing::Values(SIGSEGV, SIGBUS, SIGFPE));
+#endif
 
 class IgnoredSignal : public testing::TestWithParam<const char*> {};
 
@@ -179,7 +185,7 @@ TEST_P(OutputElsewhere, EndsWithoutWaiting) {
     EXPECT_TRUE(readUntil(s, "ended 0\r\n"));
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
     EXPECT_TRUE(exitedZero(finish(s)));
-    std::remove(scratch.c_str());
+    (void)std::remove(scratch.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

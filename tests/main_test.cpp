@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue, run as a user runs it: at a terminal, and with piped input.
 #include "report_table.h"
 #include "terminal.h"
@@ -122,7 +123,7 @@ TEST_P(ShellRun, StatusAndOutput) {
     const auto status = runShell(GetParam().script, output, {scratch});
     EXPECT_TRUE(exitedWith(status, GetParam().status)) << (status ? *status : -1);
     EXPECT_EQ(output, GetParam().output);
-    std::remove(scratch.c_str());
+    (void)std::remove(scratch.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal.h"
 
 #include <cerrno>
@@ -200,9 +201,9 @@ std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_vi
     close(in[0]);
     close(out[1]);
     // The child may be gone before it read its input: that is for the caller to judge.
-    const auto oldPipe = signal(SIGPIPE, SIG_IGN);
+    auto* const oldPipe = signal(SIGPIPE, SIG_IGN);
     writeAll(in[1], stdinText);
-    signal(SIGPIPE, oldPipe);
+    (void)signal(SIGPIPE, oldPipe);
     close(in[1]);
     // The pipe reaches end of file when the program has ended.
     const auto deadline = Clock::now() + patience;
