@@ -39,7 +39,7 @@ sanitize:
 
 # Each libFuzzer target for FUZZ_SECONDS from its committed seeds; a crashing input is left in
 # fuzz/findings/<target>/.
-FUZZ_TARGETS = entry add toint
+FUZZ_TARGETS = entry add toint extended
 fuzz:
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DBUILD_TESTING=OFF -DCLOCKDRIFT_FUZZ=ON

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -144,28 +143,29 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
     return i;
 }
 
-Entry entryValue(const EntryScan& s) {
-    if (!s.digits) {
-        return {EntryKind::notNumber, 0.0L};
-    }
+std::string decimalText(const EntryScan& s) {
     // An exponent mark without digits after it leaves exponentValue at 0: it adds nothing.
     const long long power = s.scale + (s.exponentNegative ? -s.exponentValue : s.exponentValue);
-    // Past ±100000 every non-zero value overflows or underflows alike, so the text strtold sees
-    // stays short; a non-zero digit cut off is one trailing 1, which sits strictly between the
-    // same two points the whole entry lies between.
+    // Past ±100000 every non-zero value overflows or underflows alike, so the text stays
+    // short; a non-zero digit cut off is one trailing 1, which sits strictly between the same
+    // two points the whole entry lies between.
     std::string text = s.negative ? "-0." : "0.";
     text += s.kept.empty() ? "0" : s.kept;
     if (s.sticky) {
         text += '1';
     }
-    text += 'e' + std::to_string(std::clamp(power, -100'000LL, 100'000LL));
-    // The C locale is never changed, so strtold reads "." as the decimal point and rounds
-    // correctly to the nearest extended value.
-    const long double value = std::strtold(text.c_str(), nullptr);
-    if (std::isinf(value)) {
+    return text + 'e' + std::to_string(std::clamp(power, -100'000LL, 100'000LL));
+}
+
+Entry entryValue(const EntryScan& s) {
+    if (!s.digits) {
+        return {EntryKind::notNumber, {}};
+    }
+    const Extended value = fromDecimal(decimalText(s).c_str());
+    if (isInfinite(value)) {
         return {EntryKind::tooLarge, value};
     }
-    if (value == 0 && !s.kept.empty()) {
+    if (isZero(value) && !s.kept.empty()) {
         return {EntryKind::tooSmall, value};
     }
     return {EntryKind::number, value};
@@ -202,7 +202,7 @@ EntryRead readEntry(int fd) {
             continue;
         }
         if (n < 0) {
-            return {{EntryKind::notNumber, 0.0L}, errno};
+            return {{EntryKind::notNumber, {}}, errno};
         }
         const auto size = static_cast<std::size_t>(n);
         if (size == 0 || takeEntry(scan, {buf, size}) < size) {

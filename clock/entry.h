@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clock/extended.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ enum class EntryKind {
 
 struct Entry {
     EntryKind kind;
-    long double value;
+    Extended value;
 };
 
 // Every value halfway between two neighbouring extended values, and every extended value, has
@@ -47,6 +49,10 @@ bool isBlank(char c);
 // how many it took: fewer than text.size() once a character cannot continue it. Text can come
 // in pieces of any size; the result is the same as for the whole.
 std::size_t takeEntry(EntryScan& scan, std::string_view text);
+
+// What was taken as plain decimal text of bounded length with the same nearest extended value:
+// the kept digits, a 1 after them when a non-zero digit was cut off, and the exponent.
+std::string decimalText(const EntryScan& scan);
 
 // The nearest extended value to what was taken.
 Entry entryValue(const EntryScan& scan);

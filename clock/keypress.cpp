@@ -37,7 +37,7 @@ void waitForKey() {
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,11 +128,18 @@ void restoreSignals(const SavedAction (&saved)[signalSlots]) {
     }
 }
 
-// Blocks until a key or a signal arrives; the watched signals are open only inside ppoll,
-// so none can slip in between a check and the wait.
+// Waits until fd can be read, a signal arrives or the pause (if any) ends; the watched signals
+// are open only inside pselect, so none can slip in between a check and the wait.
+int readable(int fd, const timespec* pause, const sigset_t& open) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    return pselect(fd + 1, &set, nullptr, nullptr, pause, &open);
+}
+
+// Blocks until a key or a signal arrives.
 void readKey(int fd, const sigset_t& open) {
-    pollfd p{fd, POLLIN, 0};
-    while (ppoll(&p, 1, nullptr, &open) == -1) {
+    while (readable(fd, nullptr, open) == -1) {
         if (errno != EINTR || caught != 0) {
             return;
         }
@@ -144,7 +151,7 @@ void readKey(int fd, const sigset_t& open) {
     // Arrows, function keys and UTF-8 characters send several bytes, sometimes split over a
     // slow line: take what follows closely so none of it reaches the shell afterwards.
     const timespec pause{0, 50'000'000};
-    while (ppoll(&p, 1, &pause, &open) > 0 && read(fd, buf, sizeof buf) > 0) {
+    while (readable(fd, &pause, open) > 0 && read(fd, buf, sizeof buf) > 0) {
     }
 }
 
@@ -189,6 +196,12 @@ bool outputIsTerminal() {
 void waitForKey() {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd == -1) {
+        return;
+    }
+    // pselect can watch only descriptors below FD_SETSIZE; one above means a caller that left
+    // a thousand open, and no wait beats writing past the set.
+    if (fd >= FD_SETSIZE) {
+        close(fd);
         return;
     }
     termios saved{};

@@ -4,7 +4,6 @@
 #include "clock/keypress.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,15 +25,16 @@ void writeMessage(const char* message) {
     std::cout << std::endl << message << std::endl;
 }
 
-// Each test stands alone, as the dialogue has always had it.
-void answer(long double years) {
-    if (years == 0) {
+// Each test stands alone, as the dialogue has always had it: -0 is zero, and a NaN would be
+// none of the three.
+void answer(Extended years) {
+    if (isZero(years)) {
         writeMessage("The minimum number of years that can be simulated is 1...");
     }
-    if (years < 0) {
+    if (!isZero(years) && !isNan(years) && isNegative(years)) {
         writeMessage("Negative number of years do not exist...");
     }
-    if (years > 0) {
+    if (!isZero(years) && !isNan(years) && !isNegative(years)) {
         printClockReport(years);
     }
 }
@@ -43,7 +43,7 @@ void answer(long double years) {
 void refuse(const Entry& entry) {
     if (entry.kind == EntryKind::notNumber) {
         writeMessage("The number of years must be a number...");
-    } else if (std::signbit(entry.value)) {
+    } else if (isNegative(entry.value)) {
         writeMessage("Negative number of years do not exist...");
     } else if (entry.kind == EntryKind::tooLarge) {
         writeMessage("The number of years is too large to simulate...");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(stop == taken.c_str());
     } else {
         check(stop != taken.c_str());
-        check(entry.value == expected && std::signbit(entry.value) == std::signbit(expected));
+        check(entry.value == pattern(expected));
         check((entry.kind == EntryKind::tooLarge) == std::isinf(expected));
         check(entry.kind != EntryKind::tooSmall || expected == 0);
     }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "clock/entry.h"
+#include "extended_literal.h"
+#include "midpoints.h"
 
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,19 @@ namespace {
 struct EntryCase {
     const char* text;
     EntryKind kind;
-    long double value;
+    const char* value;  // a double's decimal text, an extended value in hex, or [-]inf
     const char* unread; // what the read must leave in the stream
 };
+
+Extended expected(const std::string& value) {
+    if (value == "inf" || value == "-inf") {
+        return infinity(value[0] == '-');
+    }
+    if (value.find("0x") != std::string::npos) {
+        return hexValue(value);
+    }
+    return widen(std::strtod(value.c_str(), nullptr));
+}
 
 std::ostream& operator<<(std::ostream& os, const EntryCase& c) {
     return os << '"' << c.text << '"';
@@ -26,8 +37,7 @@ class ReadEntry : public testing::TestWithParam<EntryCase> {};
 void expectEntry(const Entry& e, const EntryCase& c) {
     EXPECT_EQ(e.kind, c.kind);
     if (c.kind != EntryKind::notNumber) {
-        EXPECT_EQ(e.value, c.value);
-        EXPECT_EQ(std::signbit(e.value), std::signbit(c.value));
+        EXPECT_EQ(e.value, expected(c.value));
     }
 }
 
@@ -58,99 +68,68 @@ TEST_P(ReadEntry, SameInPieces) {
     }
 }
 
-constexpr long double inf = std::numeric_limits<long double>::infinity();
 constexpr EntryKind number = EntryKind::number;
 constexpr EntryKind none = EntryKind::notNumber;
 
-INSTANTIATE_TEST_SUITE_P(
-    Ordinary, ReadEntry,
-    testing::Values(
-        EntryCase{"1\n", number, 1.0L, "\n"}, EntryCase{" \t\n\v\f\r 42", number, 42.0L, ""},
-        EntryCase{"-5", number, -5.0L, ""}, EntryCase{"+7", number, 7.0L, ""},
-        EntryCase{"-0", number, -0.0L, ""}, EntryCase{"0.5", number, 0.5L, ""},
-        EntryCase{"1000.5", number, 1000.5L, ""}, EntryCase{"2e301", number, 2e301L, ""},
-        // Correctly rounded to extended, not by way of double.
-        EntryCase{"0.1", number, 0.1L, ""},
-        EntryCase{"3.14159265358979323846264338327950288", number, 0x1.921FB54442D1846Ap+1L, ""}));
+INSTANTIATE_TEST_SUITE_P(Ordinary, ReadEntry,
+                         testing::Values(EntryCase{"1\n", number, "1.0", "\n"},
+                                         EntryCase{" \t\n\v\f\r 42", number, "42.0", ""},
+                                         EntryCase{"-5", number, "-5.0", ""},
+                                         EntryCase{"+7", number, "7.0", ""},
+                                         EntryCase{"-0", number, "-0.0", ""},
+                                         EntryCase{"0.5", number, "0.5", ""},
+                                         EntryCase{"1000.5", number, "1000.5", ""},
+                                         EntryCase{"2e301", number, "0xe.eea5d5004981478p+997", ""},
+                                         // Correctly rounded to extended, not by way of double.
+                                         EntryCase{"0.1", number, "0xc.ccccccccccccccdp-7", ""},
+                                         EntryCase{"3.14159265358979323846264338327950288", number,
+                                                   "0x1.921FB54442D1846Ap+1", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     OddSyntax, ReadEntry,
-    testing::Values(EntryCase{".5", number, 0.5L, ""}, EntryCase{"5.", number, 5.0L, ""},
-                    EntryCase{"1.e2", number, 100.0L, ""}, EntryCase{"1E-2", number, 0.01L, ""},
-                    EntryCase{"1e", number, 1.0L, ""}, EntryCase{"1e+", number, 1.0L, ""},
-                    EntryCase{"2E-x", number, 2.0L, "x"}, EntryCase{"007", number, 7.0L, ""},
-                    EntryCase{"1E5", number, 1e5L, ""}, EntryCase{"0E5", number, 0.0L, ""},
-                    EntryCase{"-0.0E+9", number, -0.0L, ""}, EntryCase{"0.00E-2", number, 0.0L, ""},
+    testing::Values(EntryCase{".5", number, "0.5", ""}, EntryCase{"5.", number, "5.0", ""},
+                    EntryCase{"1.e2", number, "100.0", ""},
+                    EntryCase{"1E-2", number, "0xa.3d70a3d70a3d70ap-10", ""},
+                    EntryCase{"1e", number, "1.0", ""}, EntryCase{"1e+", number, "1.0", ""},
+                    EntryCase{"2E-x", number, "2.0", "x"}, EntryCase{"007", number, "7.0", ""},
+                    EntryCase{"1E5", number, "1e5", ""}, EntryCase{"0E5", number, "0.0", ""},
+                    EntryCase{"-0.0E+9", number, "-0.0", ""},
+                    EntryCase{"0.00E-2", number, "0.0", ""},
                     // One sign for the exponent: the second ends the number.
-                    EntryCase{"1e+-5", number, 1.0L, "-5"}, EntryCase{"1e--5", number, 1.0L, "-5"},
-                    EntryCase{"1e-+5", number, 1.0L, "+5"}, EntryCase{"1e5-", number, 1e5L, "-"},
-                    EntryCase{"00012.50e1", number, 125.0L, ""},
-                    EntryCase{"0.000125E+4", number, 1.25L, ""}));
+                    EntryCase{"1e+-5", number, "1.0", "-5"},
+                    EntryCase{"1e--5", number, "1.0", "-5"},
+                    EntryCase{"1e-+5", number, "1.0", "+5"}, EntryCase{"1e5-", number, "1e5", "-"},
+                    EntryCase{"00012.50e1", number, "125.0", ""},
+                    EntryCase{"0.000125E+4", number, "1.25", ""}));
 
 INSTANTIATE_TEST_SUITE_P(TrailingJunk, ReadEntry,
-                         testing::Values(EntryCase{"12abc\n", number, 12.0L, "abc\n"},
-                                         EntryCase{"1.2.3", number, 1.2L, ".3"},
-                                         EntryCase{"1e5e1", number, 1e5L, "e1"},
-                                         EntryCase{"0x10", number, 0.0L, "x10"},
-                                         EntryCase{"5 6", number, 5.0L, " 6"},
-                                         EntryCase{"1,000", number, 1.0L, ",000"}));
+                         testing::Values(EntryCase{"12abc\n", number, "12.0", "abc\n"},
+                                         EntryCase{"1.2.3", number, "0x9.99999999999999ap-3", ".3"},
+                                         EntryCase{"1e5e1", number, "1e5", "e1"},
+                                         EntryCase{"0x10", number, "0.0", "x10"},
+                                         EntryCase{"5 6", number, "5.0", " 6"},
+                                         EntryCase{"1,000", number, "1.0", ",000"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, ReadEntry,
-    testing::Values(EntryCase{"1e5000", EntryKind::tooLarge, inf, ""},
-                    EntryCase{"-1e5000", EntryKind::tooLarge, -inf, ""},
-                    EntryCase{"1e99999999999999999999", EntryKind::tooLarge, inf, ""},
-                    EntryCase{"1e-5000", EntryKind::tooSmall, 0.0L, ""},
-                    EntryCase{"-0.0001e-4947", EntryKind::tooSmall, -0.0L, ""},
+    testing::Values(EntryCase{"1e5000", EntryKind::tooLarge, "inf", ""},
+                    EntryCase{"-1e5000", EntryKind::tooLarge, "-inf", ""},
+                    EntryCase{"1e99999999999999999999", EntryKind::tooLarge, "inf", ""},
+                    EntryCase{"1e-5000", EntryKind::tooSmall, "0.0", ""},
+                    EntryCase{"-0.0001e-4947", EntryKind::tooSmall, "-0.0", ""},
                     // Zero written with a huge exponent is still zero, not an underflow.
-                    EntryCase{"0.000e-99999", number, 0.0L, ""},
+                    EntryCase{"0.000e-99999", number, "0.0", ""},
                     // The smallest subnormal is a valid entry.
-                    EntryCase{"4e-4951", number, std::numeric_limits<long double>::denorm_min(),
-                              ""}));
+                    EntryCase{"4e-4951", number, "0x1p-16445", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     NoNumber, ReadEntry,
-    testing::Values(EntryCase{"", none, 0, ""}, EntryCase{" \n ", none, 0, ""},
-                    EntryCase{"abc", none, 0, "abc"}, EntryCase{"inf", none, 0, "inf"},
-                    EntryCase{"nan", none, 0, "nan"}, EntryCase{"-", none, 0, ""},
-                    EntryCase{"+-5", none, 0, "-5"}, EntryCase{"--5", none, 0, "-5"},
-                    EntryCase{".", none, 0, ""}, EntryCase{"-.e5", none, 0, "e5"},
-                    EntryCase{"e5", none, 0, "e5"}));
-
-using Limbs = std::vector<std::uint64_t>; // base 10^9, least significant first
-
-void mulAdd(Limbs& limbs, std::uint64_t factor, std::uint64_t add) {
-    std::uint64_t c = add;
-    for (auto& limb : limbs) {
-        const std::uint64_t v = limb * factor + c;
-        limb = v % 1'000'000'000;
-        c = v / 1'000'000'000;
-    }
-    for (; c != 0; c /= 1'000'000'000) {
-        limbs.push_back(c % 1'000'000'000);
-    }
-}
-
-// The exact decimal digits of the midpoint (2 × below + 1) × 2^-q: that odd number times 5^q,
-// the point q places from the right.
-std::string midpointDigits(std::uint64_t below, int q) {
-    Limbs limbs{0};
-    mulAdd(limbs, 1, below);
-    mulAdd(limbs, 2, 1);
-    int k = 0;
-    for (; k + 13 <= q; k += 13) {
-        mulAdd(limbs, 1'220'703'125, 0); // 5^13
-    }
-    for (; k < q; ++k) {
-        mulAdd(limbs, 5, 0);
-    }
-    std::string text = std::to_string(limbs.back());
-    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
-        const std::string part = std::to_string(*it);
-        text += std::string(9 - part.size(), '0') + part;
-    }
-    return text;
-}
+    testing::Values(EntryCase{"", none, "0", ""}, EntryCase{" \n ", none, "0", ""},
+                    EntryCase{"abc", none, "0", "abc"}, EntryCase{"inf", none, "0", "inf"},
+                    EntryCase{"nan", none, "0", "nan"}, EntryCase{"-", none, "0", ""},
+                    EntryCase{"+-5", none, "0", "-5"}, EntryCase{"--5", none, "0", "-5"},
+                    EntryCase{".", none, "0", ""}, EntryCase{"-.e5", none, "0", "e5"},
+                    EntryCase{"e5", none, "0", "e5"}));
 
 // The midpoint above below × 2^(1-q) written three ways: as a fraction with the point in place,
 // as an integer with an exponent, and with the point moved to the left and the exponent making
@@ -170,6 +149,12 @@ std::vector<std::string> spellings(std::uint64_t below, int q, const std::string
                 std::to_string(5 + static_cast<long>(digits.size()) - q)};
 }
 
+// m × 2^(1-q) for the cases below: a 64-bit significand, or a subnormal's when q is 16446.
+Extended multipleOf(std::uint64_t m, int q) {
+    const bool normal = (m >> 63) != 0;
+    return {m, static_cast<std::uint16_t>(normal ? 16383 + 63 + 1 - q : 0)};
+}
+
 struct LongCase {
     const char* what;
     std::uint64_t below; // an even multiple of 2^(1-q) that is an extended value, as is the next
@@ -187,8 +172,8 @@ TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
     };
     const std::string beyond = std::string(49'999, '0') + "1";
     for (const auto& c : cases) {
-        const long double even = std::ldexp(static_cast<long double>(c.below), 1 - c.q);
-        const long double up = std::ldexp(static_cast<long double>(c.below + 1), 1 - c.q);
+        const Extended even = multipleOf(c.below, c.q);
+        const Extended up = multipleOf(c.below + 1, c.q);
         for (const std::string& text : spellings(c.below, c.q, "")) {
             const Entry e = readEntry(text);
             EXPECT_EQ(e.kind, c.below == 0 ? EntryKind::tooSmall : EntryKind::number) << c.what;
@@ -220,22 +205,22 @@ struct StreamCase {
     std::size_t count;
     const char* tail;
     EntryKind kind;
-    long double value;
+    Extended value;
 };
 
 // Places and exponents far past any int: they saturate rather than wrap.
 TEST(LongEntry, HugeRunsOfDigits) {
     constexpr std::size_t hundredMillion = 100'000'000;
     const StreamCase cases[] = {
-        {"1", '0', hundredMillion, "e-100000000\n", EntryKind::number, 1.0L},
-        {"0.", '0', hundredMillion, "1e100000010\n", EntryKind::number, 1e9L},
-        {"-0.", '0', hundredMillion, "25e+100000001\n", EntryKind::number, -2.5L},
-        {"1", '7', hundredMillion, "\n", EntryKind::tooLarge, inf},
-        {"1e", '9', hundredMillion, "\n", EntryKind::tooLarge, inf},
-        {"1e-", '9', hundredMillion, "\n", EntryKind::tooSmall, 0.0L},
-        {"0.", '0', hundredMillion, "1\n", EntryKind::tooSmall, 0.0L},
-        {"0.", '0', hundredMillion, "\n", EntryKind::number, 0.0L},
-        {"0e", '9', hundredMillion, "\n", EntryKind::number, 0.0L},
+        {"1", '0', hundredMillion, "e-100000000\n", EntryKind::number, widen(1.0)},
+        {"0.", '0', hundredMillion, "1e100000010\n", EntryKind::number, widen(1e9)},
+        {"-0.", '0', hundredMillion, "25e+100000001\n", EntryKind::number, widen(-2.5)},
+        {"1", '7', hundredMillion, "\n", EntryKind::tooLarge, infinity()},
+        {"1e", '9', hundredMillion, "\n", EntryKind::tooLarge, infinity()},
+        {"1e-", '9', hundredMillion, "\n", EntryKind::tooSmall, zero()},
+        {"0.", '0', hundredMillion, "1\n", EntryKind::tooSmall, zero()},
+        {"0.", '0', hundredMillion, "\n", EntryKind::number, zero()},
+        {"0e", '9', hundredMillion, "\n", EntryKind::number, zero()},
     };
     for (const auto& c : cases) {
         const Entry e = streamed(c.head, c.fill, c.count, c.tail);

@@ -114,8 +114,8 @@ TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
                                          SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGALRM, SIGPIPE,
-                                         SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGIO, SIGPWR,
-                                         SIGSTKFLT, SIGRTMIN, SIGRTMAX));
+                                         SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGIO, SIGPWR, SIGSTKFLT,
+                                         SIGRTMIN, SIGRTMAX));
 
 // AddressSanitizer takes these for its own crash reports, so only a plain build can show them.
 #ifndef __SANITIZE_ADDRESS__

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#if __has_include(<pty.h>)
 #include <pty.h>
+#else
+#include <util.h> // forkpty on the BSDs and macOS
+#endif
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>

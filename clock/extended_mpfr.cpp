@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The extended operations computed by MPFR, bit for bit as the x87 unit computes them: 64-bit
+// precision, the x87 exponent range, subnormals, one rounding to nearest per operation.
+#include "clock/extended_backends.h"
+
+#include <mpfr.h>
+
+namespace {
+
+constexpr mpfr_prec_t precision = 64;
+// MPFR writes values as 0.1xxx × 2^e, one above IEEE's 1.xxx × 2^(e-1): the largest finite
+// value (2 - 2^-63) × 2^16383 has e = 16384, the least subnormal 2^-16445 has e = -16444.
+constexpr mpfr_exp_t emin = -16444;
+constexpr mpfr_exp_t emax = 16384;
+constexpr int bias = 16383;
+constexpr std::uint16_t exponentBits = 0x7FFF;
+constexpr std::uint16_t signBit = 0x8000;
+constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+
+// The exponent range and the flags are settings of the whole thread: each operation sets its
+// own and puts the caller's back, so other users of MPFR in the process see no change.
+struct Settings {
+    mpfr_exp_t emin;
+    mpfr_exp_t emax;
+    mpfr_flags_t flags;
+};
+
+Settings enterExtended() {
+    const Settings saved{mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save()};
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return saved;
+}
+
+void leave(const Settings& saved) {
+    mpfr_set_emin(saved.emin);
+    mpfr_set_emax(saved.emax);
+    mpfr_flags_restore(saved.flags, MPFR_FLAGS_ALL);
+}
+
+// Exact: every extended value has at most 64 significant bits and lies in the range.
+void load(mpfr_ptr r, Extended x) {
+    const int biased = x.signExponent & exponentBits;
+    const bool negative = (x.signExponent & signBit) != 0;
+    if (biased == exponentBits) {
+        if (x.significand == integerBit) {
+            mpfr_set_inf(r, negative ? -1 : 1);
+        } else {
+            mpfr_set_nan(r);
+        }
+        return;
+    }
+    // A subnormal (biased exponent 0) has the least normal's scale.
+    const long scale = (biased == 0 ? 1 : biased) - bias - 63;
+    mpfr_set_uj_2exp(r, x.significand, scale, MPFR_RNDN);
+    if (negative) {
+        mpfr_neg(r, r, MPFR_RNDN);
+    }
+}
+
+Extended store(mpfr_srcptr r) {
+    const std::uint16_t sign = mpfr_signbit(r) != 0 ? signBit : 0;
+    if (mpfr_nan_p(r) != 0) {
+        return {integerBit | (integerBit >> 1), static_cast<std::uint16_t>(signBit | exponentBits)};
+    }
+    if (mpfr_inf_p(r) != 0) {
+        return {integerBit, static_cast<std::uint16_t>(sign | exponentBits)};
+    }
+    if (mpfr_zero_p(r) != 0) {
+        return {0, sign};
+    }
+    // r is 0.1xxx × 2^e: the biased exponent is e - 1 + bias, or 0 for a subnormal, which
+    // then has the least normal's scale.
+    const long biased = mpfr_get_exp(r) - 1 + bias;
+    const long scale = biased >= 1 ? biased - bias - 63 : 1 - bias - 63;
+    MPFR_DECL_INIT(m, precision);
+    mpfr_abs(m, r, MPFR_RNDN);
+    mpfr_mul_2si(m, m, -scale, MPFR_RNDN); // exact: an integer below 2^64
+    const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(m, MPFR_RNDN));
+    return {significand, static_cast<std::uint16_t>(sign | (biased >= 1 ? biased : 0))};
+}
+
+// Runs one MPFR operation into a result of the extended format: rounded once in the extended
+// range, then rounded again as a subnormal if it is one, from the first rounding's direction
+// (the ternary value), which makes the pair a single correct rounding.
+template <typename Operation> Extended rounded(Operation operation) {
+    const Settings saved = enterExtended();
+    MPFR_DECL_INIT(r, precision);
+    const int ternary = operation(r);
+    mpfr_subnormalize(r, ternary, MPFR_RNDN);
+    const Extended result = store(r);
+    leave(saved);
+    return result;
+}
+
+template <typename Operation> Extended binary(Extended a, Extended b, Operation operation) {
+    return rounded([&](mpfr_ptr r) {
+        MPFR_DECL_INIT(x, precision);
+        MPFR_DECL_INIT(y, precision);
+        load(x, a);
+        load(y, b);
+        return operation(r, x, y, MPFR_RNDN);
+    });
+}
+
+template <typename Operation> Extended withInteger(Extended a, Operation operation) {
+    return rounded([&](mpfr_ptr r) {
+        MPFR_DECL_INIT(x, precision);
+        load(x, a);
+        return operation(r, x);
+    });
+}
+
+} // namespace
+
+namespace extended_mpfr {
+
+Extended widenDouble(double value) {
+    return rounded([&](mpfr_ptr r) { return mpfr_set_d(r, value, MPFR_RNDN); });
+}
+
+Extended widenInteger(long long value) {
+    return rounded([&](mpfr_ptr r) { return mpfr_set_sj(r, value, MPFR_RNDN); });
+}
+
+Extended multiply(Extended a, Extended b) {
+    return binary(a, b, mpfr_mul);
+}
+
+Extended multiplyInteger(Extended a, int b) {
+    return withInteger(a,
+                       [&](mpfr_ptr r, mpfr_srcptr x) { return mpfr_mul_si(r, x, b, MPFR_RNDN); });
+}
+
+Extended divide(Extended a, Extended b) {
+    return binary(a, b, mpfr_div);
+}
+
+Extended divideByInteger(Extended a, int b) {
+    return withInteger(a,
+                       [&](mpfr_ptr r, mpfr_srcptr x) { return mpfr_div_si(r, x, b, MPFR_RNDN); });
+}
+
+Extended divideInteger(int a, Extended b) {
+    return withInteger(b,
+                       [&](mpfr_ptr r, mpfr_srcptr x) { return mpfr_si_div(r, a, x, MPFR_RNDN); });
+}
+
+Extended subtract(Extended a, Extended b) {
+    return binary(a, b, mpfr_sub);
+}
+
+double toDouble(Extended x) {
+    const Settings saved = enterExtended();
+    MPFR_DECL_INIT(v, precision);
+    load(v, x);
+    const double d = mpfr_get_d(v, MPFR_RNDN);
+    leave(saved);
+    return d;
+}
+
+// Only text the entry scanner built reaches here: mpfr_strtofr would also take '@' exponents,
+// "@inf@" and the locale's decimal point.
+Extended fromDecimal(const char* text) {
+    return rounded([&](mpfr_ptr r) { return mpfr_strtofr(r, text, nullptr, 10, MPFR_RNDN); });
+}
+
+} // namespace extended_mpfr

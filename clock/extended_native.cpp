@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The extended operations on the x87 unit itself, through long double.
+#include "clock/extended_backends.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::is_iec559 &&
+                  std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "the native backend needs long double to be the x87 80-bit extended format");
+
+namespace {
+
+// The pattern lies in the first ten bytes of a long double, little end first.
+long double native(Extended x) {
+    long double v = 0;
+    std::memcpy(&v, &x.significand, sizeof x.significand);
+    std::memcpy(reinterpret_cast<char*>(&v) + sizeof x.significand, &x.signExponent,
+                sizeof x.signExponent);
+    return v;
+}
+
+Extended pattern(long double v) {
+    Extended x;
+    std::memcpy(&x.significand, &v, sizeof x.significand);
+    std::memcpy(&x.signExponent, reinterpret_cast<const char*>(&v) + sizeof x.significand,
+                sizeof x.signExponent);
+    return x;
+}
+
+} // namespace
+
+namespace extended_native {
+
+Extended widenDouble(double value) {
+    return pattern(value);
+}
+
+Extended widenInteger(long long value) {
+    return pattern(static_cast<long double>(value));
+}
+
+Extended multiply(Extended a, Extended b) {
+    return pattern(native(a) * native(b));
+}
+
+Extended multiplyInteger(Extended a, int b) {
+    return pattern(native(a) * b);
+}
+
+Extended divide(Extended a, Extended b) {
+    return pattern(native(a) / native(b));
+}
+
+Extended divideByInteger(Extended a, int b) {
+    return pattern(native(a) / b);
+}
+
+Extended divideInteger(int a, Extended b) {
+    return pattern(a / native(b));
+}
+
+Extended subtract(Extended a, Extended b) {
+    return pattern(native(a) - native(b));
+}
+
+double toDouble(Extended x) {
+    return static_cast<double>(native(x));
+}
+
+// The C locale is never changed, so strtold reads "." as the decimal point, and it rounds
+// correctly to the nearest extended value.
+Extended fromDecimal(const char* text) {
+    return pattern(std::strtold(text, nullptr));
+}
+
+} // namespace extended_native

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The two extended backends on the same entry text: the same kind of answer and the same bits,
+// for the decimal text the entry reader hands over, however long or odd the entry.
+#include "clock/entry.h"
+#include "clock/extended_backends.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EntryScan scan;
+    takeEntry(scan, {reinterpret_cast<const char*>(data), size});
+    if (!scan.digits) {
+        return 0;
+    }
+    const std::string text = decimalText(scan);
+    const Extended native = extended_native::fromDecimal(text.c_str());
+    const Extended mpfr = extended_mpfr::fromDecimal(text.c_str());
+    check(native == mpfr);
+    check(extended_native::toDouble(native) == extended_mpfr::toDouble(mpfr));
+    return 0;
+}

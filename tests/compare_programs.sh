@@ -1,0 +1,60 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Runs two builds of the program on the same entries, piped, and compares what they write byte
+# for byte: the entries of tests/corpus.txt, long ones made here, and seeded random numbers
+# across the whole extended range. Usage: compare_programs.sh REFERENCE OTHER [RUNNER ...]
+# where RUNNER runs OTHER (an emulator, say).
+set -u
+reference=$1 other=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failed=0 count=0
+check() { # ENTRY_FILE [RUNNER ...]
+    entry=$1
+    shift
+    count=$((count + 1))
+    setsid -w "$reference" < "$entry" > "$work/reference" 2>&1
+    setsid -w "$@" "$other" < "$entry" > "$work/other" 2>&1
+    if ! cmp -s "$work/reference" "$work/other"; then
+        printf "differ for entry '%.60s':\n" "$(cat "$entry")"
+        diff "$work/reference" "$work/other" | head -10
+        failed=$((failed + 1))
+    fi
+}
+runner() {
+    check "$work/entry" "$@"
+}
+
+while IFS= read -r line; do
+    printf '%b\n' "$line" > "$work/entry"
+    runner "$@"
+done < "$here/corpus.txt"
+printf '' > "$work/entry"
+runner "$@"
+
+# Long entries: a run of digits, a fraction far below 1, halfway cases with a 1 far beyond.
+digits() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+{ digits 100000 7; echo; } > "$work/entry" && runner "$@"
+{ printf '0.'; digits 100000 0; echo 1e100010; } > "$work/entry" && runner "$@"
+{ printf '1'; digits 100000 0; echo e-100000; } > "$work/entry" && runner "$@"
+{ printf '1.0000000000000000000542101086242752217003726400434970855712890625'; echo; } \
+    > "$work/entry" && runner "$@"
+{ printf '1.0000000000000000000542101086242752217003726400434970855712890625'; digits 50000 0
+  echo 1; } > "$work/entry" && runner "$@"
+
+# Seeded random entries: up to 25 significant digits, exponents from -4960 to 4940.
+awk 'BEGIN { srand(2026); for (i = 0; i < 300; i++) {
+    n = int(rand() * 25) + 1; s = "";
+    for (j = 0; j < n; j++) s = s int(rand() * 10);
+    printf "%s%s.%se%d\n", (rand() < 0.1 ? "-" : ""), substr(s, 1, 1), substr(s, 2),
+        int(rand() * 9900) - 4960 } }' > "$work/random"
+while IFS= read -r line; do
+    echo "$line" > "$work/entry"
+    runner "$@"
+done < "$work/random"
+
+echo "$((count - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The two backends of the extended type held to each other, operation by operation: the x87
+// unit is the reference, MPFR must give the same bits. Random operands are drawn mostly from
+// where roundings go wrong: subnormal results, exact ties of the 64-bit rounding, and values
+// at the ties and the overflow of the rounding to double.
+#include "clock/extended_backends.h"
+#include "extended_literal.h"
+#include "midpoints.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace native = extended_native;
+namespace mpfr = extended_mpfr;
+
+constexpr int bias = 16383;
+constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+
+Extended make(bool negative, int biased, std::uint64_t significand) {
+    return {significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)};
+}
+
+// A significand of `bits` significant bits, the integer bit among them, the lowest one set.
+std::uint64_t shortSignificand(std::mt19937_64& gen, int bits) {
+    const std::uint64_t middle = bits > 2 ? gen() >> (66 - bits) << 1 : 0;
+    return integerBit | middle << (64 - bits) | std::uint64_t{1} << (64 - bits);
+}
+
+Extended randomOperand(std::mt19937_64& gen) {
+    const bool negative = (gen() & 7) == 0;
+    std::uniform_int_distribution<int> region(0, 9);
+    std::uniform_int_distribution<int> small(0, 70);
+    std::uniform_int_distribution<int> near(-40, 40);
+    switch (region(gen)) {
+    case 0: // anywhere
+        return make(negative, std::uniform_int_distribution<int>(1, 0x7FFE)(gen),
+                    gen() | integerBit);
+    case 1: // subnormal
+        return make(negative, 0, gen() >> small(gen) >> 1);
+    case 2: // the lowest normal binades
+        return make(negative, 1 + small(gen), gen() | integerBit);
+    case 3: // around 1, so that products and quotients with the others stay where they are
+        return make(negative, bias + near(gen) / 10, gen() | integerBit);
+    case 4: // short significands: their products, quotients and differences are often ties
+        return make(negative, bias + near(gen),
+                    shortSignificand(gen, std::uniform_int_distribution<int>(1, 34)(gen)));
+    case 5: // ties and overflow of the rounding to double: 54 bits, the last one set
+        return make(negative, bias + std::uniform_int_distribution<int>(1015, 1024)(gen),
+                    shortSignificand(gen, 54));
+    case 6: // ties among double's subnormals
+        return make(negative, bias - std::uniform_int_distribution<int>(1022, 1076)(gen),
+                    shortSignificand(gen, std::uniform_int_distribution<int>(1, 54)(gen)));
+    case 7: // double's largest values, one bit at a time
+        return make(negative, bias + 1023, ~std::uint64_t{0} << small(gen));
+    case 8:
+        return (gen() & 3) == 0 ? infinity(negative) : zero(negative);
+    default: // the highest binades
+        return make(negative, 0x7FFE - small(gen), gen() | integerBit);
+    }
+}
+
+int randomInteger(std::mt19937_64& gen) {
+    const int some[] = {0, 1, -1, 3, 7, 24, 28, 51, 365, 3600, 94605284, 2147483647};
+    const int k = std::uniform_int_distribution<int>(0, 13)(gen);
+    return k < 12 ? some[k] : static_cast<int>(gen());
+}
+
+using Binary = std::function<Extended(Extended, Extended)>;
+
+struct BinaryCase {
+    const char* name;
+    Binary native;
+    Binary mpfr;
+};
+
+TEST(Backends, AgreeOnEveryOperation) {
+    const BinaryCase operations[] = {
+        {"multiply", native::multiply, mpfr::multiply},
+        {"divide", native::divide, mpfr::divide},
+        {"subtract", native::subtract, mpfr::subtract},
+    };
+    std::mt19937_64 gen(2026);
+    for (const auto& op : operations) {
+        for (int i = 0; i < 100'000; ++i) {
+            const Extended a = randomOperand(gen);
+            const Extended b = randomOperand(gen);
+            ASSERT_EQ(op.mpfr(a, b), op.native(a, b))
+                << op.name << ' ' << testing::PrintToString(a) << ", " << testing::PrintToString(b);
+        }
+    }
+}
+
+TEST(Backends, AgreeWithIntegerOperands) {
+    std::mt19937_64 gen(7);
+    for (int i = 0; i < 100'000; ++i) {
+        const Extended a = randomOperand(gen);
+        const int n = randomInteger(gen);
+        ASSERT_EQ(mpfr::multiplyInteger(a, n), native::multiplyInteger(a, n))
+            << testing::PrintToString(a) << " * " << n;
+        ASSERT_EQ(mpfr::divideByInteger(a, n), native::divideByInteger(a, n))
+            << testing::PrintToString(a) << " / " << n;
+        ASSERT_EQ(mpfr::divideInteger(n, a), native::divideInteger(n, a))
+            << n << " / " << testing::PrintToString(a);
+        const long long wide = static_cast<long long>(gen());
+        ASSERT_EQ(mpfr::widenInteger(wide), native::widenInteger(wide)) << wide;
+    }
+}
+
+TEST(Backends, AgreeOnDoubles) {
+    std::mt19937_64 gen(11);
+    for (int i = 0; i < 200'000; ++i) {
+        const Extended a = randomOperand(gen);
+        const double n = native::toDouble(a);
+        const double m = mpfr::toDouble(a);
+        ASSERT_EQ(std::memcmp(&n, &m, sizeof n), 0) << testing::PrintToString(a);
+        ASSERT_EQ(mpfr::widenDouble(n), native::widenDouble(n)) << n;
+    }
+}
+
+// Crafted cases random operands almost never meet.
+TEST(Backends, AgreeOnCraftedCases) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* difference; // a - b, rounded once
+    };
+    // Exact x - y is 1 + 2^-64 + 2^-128: just above the midpoint of 1 and 1 + 2^-63. Rounded
+    // first to 113 bits and then to 64 it would come out as 1.
+    const Case cases[] = {
+        {"0x1.0000000000000002p+0", "0x0.ffffffffffffffffp-64", "0x1.0000000000000002p+0"},
+    };
+    for (const auto& c : cases) {
+        const Extended a = hexValue(c.a);
+        const Extended b = hexValue(c.b);
+        EXPECT_EQ(native::subtract(a, b), hexValue(c.difference));
+        EXPECT_EQ(mpfr::subtract(a, b), hexValue(c.difference));
+    }
+    // Double's overflow tie (half an ulp above its largest value) and its least subnormal's tie.
+    const Extended overflowTie = hexValue("0x1.fffffffffffff8p+1023");
+    EXPECT_EQ(mpfr::toDouble(overflowTie), native::toDouble(overflowTie));
+    const Extended subnormalTie = hexValue("0x1.8p-1074");
+    EXPECT_EQ(mpfr::toDouble(subnormalTie), native::toDouble(subnormalTie));
+}
+
+// Decimal text exactly halfway between two extended values, and the same less or more by one
+// unit 50,000 digits further down.
+TEST(Backends, AgreeOnDecimalTies) {
+    struct Midpoint {
+        std::uint64_t below;
+        int q; // the midpoint is (2 below + 1) × 2^-q
+    };
+    const Midpoint midpoints[] = {
+        {integerBit, 64}, {integerBit + 1, 64},    {~std::uint64_t{0} - 1, 16446}, {2, 16446},
+        {0, 16446},       {integerBit | 12345, 2}, {integerBit | 0xABCDEF, 900},
+    };
+    for (const auto& m : midpoints) {
+        const std::string digits = midpointDigits(m.below, m.q);
+        std::string less = digits;
+        less.back() = static_cast<char>(less.back() - 1); // it ends in 5
+        const std::string texts[] = {
+            "0." + digits + "e" + std::to_string(static_cast<long>(digits.size()) - m.q),
+            "0." + digits + std::string(50'000, '0') + "1e" +
+                std::to_string(static_cast<long>(digits.size()) - m.q),
+            "0." + less + std::string(50'000, '9') + "e" +
+                std::to_string(static_cast<long>(digits.size()) - m.q),
+        };
+        for (const auto& text : texts) {
+            EXPECT_EQ(mpfr::fromDecimal(text.c_str()), native::fromDecimal(text.c_str()))
+                << text.substr(0, 40) << "... " << text.size() << " characters";
+        }
+    }
+}
+
+} // namespace
