@@ -10,7 +10,7 @@ CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench sanitize fuzz lint install uninstall package test-package \
-	windows test-windows clean
+	windows test-windows aarch64 test-aarch64 clean
 
 all: build
 
@@ -130,6 +130,23 @@ test-windows: build build-windows/CMakeCache.txt
 	$(CMAKE) --build build-windows -j $(JOBS)
 	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS)
 	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
+
+# clockdrift for 64-bit ARM Linux, cross-built with Debian's aarch64 toolchain on MPFR (arm64
+# libraries through multiarch), run here under qemu.
+QEMU_AARCH64 ?= qemu-aarch64 -L /usr/aarch64-linux-gnu
+build-aarch64/CMakeCache.txt:
+	$(CMAKE) -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=Release
+aarch64: build-aarch64/CMakeCache.txt
+	$(CMAKE) --build build-aarch64 -j $(JOBS) --target clockdrift
+	@ls build-aarch64/clock/clockdrift
+
+# The unit tests on arm64 under qemu, then its program against this machine's, byte for byte.
+test-aarch64: build build-aarch64/CMakeCache.txt
+	$(CMAKE) --build build-aarch64 -j $(JOBS)
+	$(CTEST) --test-dir build-aarch64 --output-on-failure --no-tests=error -j $(JOBS)
+	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift build-aarch64/clock/clockdrift \
+		$(QEMU_AARCH64)
 
 clean:
 	rm -rf build build-*

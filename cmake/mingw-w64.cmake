@@ -14,6 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config sees only the toolchain's own libraries, never this machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${mingw}/lib/pkgconfig)
 
 # Lets CTest (and test discovery) run the Windows executables.
 find_program(CLOCKDRIFT_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

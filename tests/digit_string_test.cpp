@@ -274,7 +274,7 @@ TEST(Processor, VectorStepsRunWhenChosen) {
     if (processorHasAvx2()) {
         GTEST_SKIP() << "the processor has AVX2; an emulated one without it runs this";
     }
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
             digits_detail::wideSteps = true;
