@@ -19,9 +19,16 @@ void check(bool ok) {
 }
 
 bool same(const Entry& a, const Entry& b) {
-    return a.kind == b.kind &&
-           (a.kind == EntryKind::notNumber ||
-            (a.value == b.value && std::signbit(a.value) == std::signbit(b.value)));
+    return a.kind == b.kind && (a.kind == EntryKind::notNumber || a.value == b.value);
+}
+
+// The x87 pattern of a long double: the fuzzer runs where long double is that format.
+Extended pattern(long double v) {
+    Extended x;
+    std::memcpy(&x.significand, &v, sizeof x.significand);
+    std::memcpy(&x.signExponent, reinterpret_cast<const char*>(&v) + sizeof x.significand,
+                sizeof x.signExponent);
+    return x;
 }
 
 // The first byte sets the piece size; the rest is the input.

@@ -42,7 +42,7 @@ Extended randomOperand(std::mt19937_64& gen) {
         return make(negative, std::uniform_int_distribution<int>(1, 0x7FFE)(gen),
                     gen() | integerBit);
     case 1: // subnormal
-        return make(negative, 0, gen() >> small(gen) >> 1);
+        return make(negative, 0, gen() >> (1 + small(gen) % 63));
     case 2: // the lowest normal binades
         return make(negative, 1 + small(gen), gen() | integerBit);
     case 3: // around 1, so that products and quotients with the others stay where they are
@@ -57,7 +57,7 @@ Extended randomOperand(std::mt19937_64& gen) {
         return make(negative, bias - std::uniform_int_distribution<int>(1022, 1076)(gen),
                     shortSignificand(gen, std::uniform_int_distribution<int>(1, 54)(gen)));
     case 7: // double's largest values, one bit at a time
-        return make(negative, bias + 1023, ~std::uint64_t{0} << small(gen));
+        return make(negative, bias + 1023, ~std::uint64_t{0} << (small(gen) % 64));
     case 8:
         return (gen() & 3) == 0 ? infinity(negative) : zero(negative);
     default: // the highest binades

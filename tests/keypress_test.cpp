@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", 
 TEST(KeyWait, StopsRestoredAndWaitsAgainWhenContinued) {
     Session s =
         startSession({"/bin/bash", "--norc", "-c",
-                      "set -m; \"$0\"; echo \"stopped $?\"; fg > /dev/null; echo \"ended $?\"",
+                      "set -m; \"$0\"; echo \"stopped $?\"; read -r go; fg > /dev/null; "
+                      "echo \"ended $?\"",
                       CLOCKDRIFT_PROGRAM});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
@@ -157,6 +158,7 @@ TEST(KeyWait, StopsRestoredAndWaitsAgainWhenContinued) {
     kill(-job, SIGTSTP);
     ASSERT_TRUE(readUntil(s, "stopped "));
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+    send(s, "go\r"); // the shell continues the job only now
     EXPECT_TRUE(waitForMode(s, true)) << "waits again once continued";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(s.output.find("ended"), std::string::npos) << "ended without a key";
