@@ -156,4 +156,5 @@ bench:
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
 	build-bench/bench/digits_bench $(BENCH_FLAGS)
+	build-bench/bench/digits_bench --word-steps $(BENCH_FLAGS)
 	build-bench/bench/entry_bench $(BENCH_FLAGS)

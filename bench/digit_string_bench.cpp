@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Add against the straightforward version: one push_back per column, then a reverse, the
 // string growing as it goes.
+#include "digits/add_paths.h"
 #include "digits/digit_string.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,6 +59,11 @@ std::string withLead(std::string s, char first) {
     return s;
 }
 
+// Short operands are timed in batches, so that reading the clock does not swamp them.
+std::size_t batchFor(std::size_t n) {
+    return std::max<std::size_t>(1, 4096 / n);
+}
+
 // The caller hands its operands over (the copies are made outside the timed part), so what is
 // timed is the addition itself. Two pairs are taken in turn: one whose sum gains a leading
 // digit and one whose sum does not.
@@ -64,22 +71,55 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
     const auto n = static_cast<std::size_t>(state.range(0));
     const std::string pairs[2][2] = {{withLead(digits(n, 1), '9'), withLead(digits(n, 2), '5')},
                                      {withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}};
-    std::size_t k = 0;
+    const std::size_t batch = batchFor(n);
+    std::vector<std::string> first(batch);
+    std::vector<std::string> second(batch);
+    std::vector<std::string> sums;
+    sums.reserve(batch);
     double seconds = 0;
     for (auto _ : state) {
-        std::string a = pairs[k][0];
-        std::string b = pairs[k][1];
-        k ^= 1;
+        for (std::size_t i = 0; i < batch; ++i) {
+            first[i] = pairs[i & 1][0];
+            second[i] = pairs[i & 1][1];
+        }
+        sums.clear();
         carry = 0;
         const auto start = std::chrono::steady_clock::now();
-        std::string sum = add(std::move(a), std::move(b));
+        for (std::size_t i = 0; i < batch; ++i) {
+            carry = 0;
+            sums.push_back(add(std::move(first[i]), std::move(second[i])));
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(sum.data());
+        benchmark::DoNotOptimize(sums.data());
         state.SetIterationTime(took.count());
         seconds += took.count();
     }
     state.counters["ns/digit"] =
-        seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+        seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(batch * n);
+}
+
+// The floor Add is measured against: a fresh copy of the longer operand, allocation included,
+// which is what any function that returns a new sum of that length must at least do.
+void copy(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::string operands[2] = {withLead(digits(n, 1), '9'), withLead(digits(n, 3), '1')};
+    const std::size_t batch = batchFor(n);
+    std::vector<std::string> copies;
+    copies.reserve(batch);
+    double seconds = 0;
+    for (auto _ : state) {
+        copies.clear();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < batch; ++i) {
+            copies.emplace_back(operands[i & 1]);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(copies.data());
+        state.SetIterationTime(took.count());
+        seconds += took.count();
+    }
+    state.counters["ns/digit"] =
+        seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(batch * n);
 }
 
 double median(std::vector<double> v) {
@@ -95,21 +135,24 @@ class Summary : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) {
-                const bool fast = r.run_name.function_name == "Add";
-                (fast ? add : perCharacter)[std::stol(r.run_name.args)].push_back(
-                    r.counters.at("ns/digit").value);
+                const std::string& name = r.run_name.function_name;
+                auto& rows = name == "Add" ? add : name == "Copy" ? copies : perCharacter;
+                rows[std::stol(r.run_name.args)].push_back(r.counters.at("ns/digit").value);
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%10s %14s %14s %8s\n", "digits", "Add ns/digit", "per-char", "ratio");
+        std::printf("\n%10s %14s %14s %9s %14s %9s\n", "digits", "Add ns/digit", "copy ns/digit",
+                    "Add/copy", "per-char", "per-char/Add");
         for (const auto& [n, times] : add) {
-            if (perCharacter.count(n) != 0) {
+            if (perCharacter.count(n) != 0 && copies.count(n) != 0) {
                 const double fast = median(times);
+                const double floor = median(copies[n]);
                 const double slow = median(perCharacter[n]);
-                std::printf("%10ld %14.3f %14.3f %7.1fx\n", n, fast, slow, slow / fast);
+                std::printf("%10ld %14.3f %14.3f %8.2fx %14.3f %8.1fx\n", n, fast, floor,
+                            fast / floor, slow, slow / fast);
             }
         }
     }
@@ -117,15 +160,18 @@ class Summary : public benchmark::ConsoleReporter {
   private:
     std::map<long, std::vector<double>> add;
     std::map<long, std::vector<double>> perCharacter;
+    std::map<long, std::vector<double>> copies;
 };
 
 } // namespace
 
-BENCHMARK(run<Add>)->Name("Add")->RangeMultiplier(10)->Range(1000, 10'000'000)->UseManualTime();
+// Add, its copy and the per-character version at every size, all in the same run.
+BENCHMARK(run<Add>)->Name("Add")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
+BENCHMARK(copy)->Name("Copy")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
 BENCHMARK(run<perCharacterAdd>)
     ->Name("PerCharacter")
     ->RangeMultiplier(10)
-    ->Range(1000, 10'000'000)
+    ->Range(10, 10'000'000)
     ->UseManualTime();
 
 int main(int argc, char** argv) {
@@ -134,6 +180,15 @@ int main(int argc, char** argv) {
     // faulting fresh pages in, which is the allocator's cost, not the addition's.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // --word-steps: the word steps every processor has, even where AVX2 would be taken.
+    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* arg) {
+        return std::string_view(arg) == "--word-steps";
+    });
+    if (last != argv + argc) {
+        digits_detail::wideSteps = false;
+        argc = static_cast<int>(last - argv);
+    }
+    std::printf("Add takes %s steps\n", digits_detail::wideSteps ? "vector" : "word");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The two ways Add computes a sum, exposed for the tests that hold them to each other.
-// Both read and write the globals exactly as Add does. Not installed.
+// The two ways Add computes a sum, exposed for the tests that hold them to each other, and the
+// steps of the fast one. All read and write the globals exactly as Add does. Not installed.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,15 +14,35 @@ namespace digits_detail {
 // Any bytes, any carry: the column rule taken literally, one character at a time.
 std::string addGeneral(std::string_view first, std::string_view second);
 
-// For a carry of 0 or 1: eight columns per step, the sum written over the longer operand
-// when it fits there. Nothing, with both operands and carry as they were, when an operand
-// holds anything but digits.
+// For a carry of 0 or 1: many columns per step, the sum written over the longer operand when
+// it fits there. Nothing, with both operands and carry as they were, when an operand holds
+// anything but digits.
 std::optional<std::string> addDigits(std::string& first, std::string& second);
 
-bool allDigits(std::string_view text);
+// What a run of steps did: the carry out, and how many columns it added from the right. Fewer
+// than asked means a step met a byte that is not a digit; that step wrote nothing.
+struct Run {
+    unsigned carry;
+    std::size_t done;
+};
 
-// Whether addDigits takes 32 columns per step with AVX2 rather than 8 with plain words; set
-// at start-up from what the processor has, and switched off by the tests to try both.
+// Adds the n columns at a and b (b null: a alone, as if b were zeros) into out, right to
+// left, from carry c, checking in the same step that every byte is a digit. out may be a.
+using Steps = Run (*)(const char* a, const char* b, char* out, std::size_t n, unsigned c);
+
+// Eight columns a step, then one at a time: all n columns unless a non-digit stops it.
+Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
+// Vector steps take whole steps only (32 or 16 columns) and leave the rest to wordSteps.
+#if defined(__x86_64__) && defined(__GNUC__)
+Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
+bool processorHasAvx2();
+#endif
+#if defined(__aarch64__)
+Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
+#endif
+
+// Whether addDigits takes the vector steps (AVX2 where the processor has it, NEON on every
+// aarch64 processor) rather than the word steps; set at start-up, switched by the tests.
 extern bool wideSteps;
 
 } // namespace digits_detail

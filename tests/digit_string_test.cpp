@@ -190,42 +190,102 @@ TEST_P(FastPath, AgreesWithColumnRule) {
     carry = 0;
 }
 
+struct StepKind {
+    const char* name;
+    digits_detail::Steps steps;
+    std::size_t width; // columns a step; the columns short of a whole step are left undone
+};
+
+// Every kind of step this build has and this processor can run.
+std::vector<StepKind> stepKinds() {
+    std::vector<StepKind> kinds{{"words", digits_detail::wordSteps, 1}};
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (digits_detail::processorHasAvx2()) {
+        kinds.push_back({"avx2", digits_detail::avx2Steps, 32}); // 64 a step, then 32
+    }
+#elif defined(__aarch64__)
+    kinds.push_back({"neon", digits_detail::neonSteps, 16});
+#endif
+    return kinds;
+}
+
+enum class Where { first, second, alone };
+
+// Runs steps on n columns, a '9' in each of the first operand's and a '0' in each of the
+// second's, but stray at place `at` of the operand `where` says (alone: no second operand).
+// Checks what any kind of step must do: stop short of the stray byte's column, by less than
+// one of its steps, having written exactly the columns it reports.
+void expectStop(const StepKind& kind, std::size_t n, std::size_t at, char stray, Where where) {
+    const auto& [name, steps, width] = kind;
+    std::string a(n, '9');
+    std::string b(n, '0');
+    (where == Where::second ? b : a)[at] = stray;
+    std::string out(n, '?');
+    const digits_detail::Run run =
+        steps(a.data(), where == Where::alone ? nullptr : b.data(), out.data(), n, 1);
+    const std::size_t right = n - 1 - at; // columns right of the stray byte
+    EXPECT_LE(run.done, right) << name << ": took byte " << static_cast<int>(stray) << " at " << at
+                               << " of " << n << ", operand " << static_cast<int>(where);
+    EXPECT_LT(right - std::min(run.done, right), width == 1 ? 8 : width)
+        << name << ": stopped too early";
+    EXPECT_EQ(std::min(out.find_first_not_of('?'), n), n - run.done)
+        << name << ": wrote other columns";
+}
+
 // Every length through several vector, word and tail steps, every digit everywhere, and a
-// stray byte at every place: a step that misjudges one digit or one place shows here.
-TEST(Add, AllDigitsAtEveryLengthAndPlace) {
+// stray byte at every place of either operand.
+TEST(Add, StepsCheckEveryByteAsTheyAdd) {
     const char strays[] = {'/', ':', '\0', ' ', 'a', '\x80', '\xb0', '\xff'};
-    for (std::size_t n = 0; n <= 300; ++n) {
-        for (char d = '0'; d <= '9'; ++d) {
-            ASSERT_TRUE(digits_detail::allDigits(std::string(n, d))) << n << " of " << d;
-        }
-        for (std::size_t at = 0; at < n; ++at) {
-            for (char stray : strays) {
-                std::string s(n, '9');
-                s[at] = stray;
-                ASSERT_FALSE(digits_detail::allDigits(s))
-                    << n << " digits, " << static_cast<int>(stray) << " at " << at;
+    for (const StepKind& kind : stepKinds()) {
+        for (std::size_t n = 0; n <= 300; ++n) {
+            const std::size_t whole = n - n % kind.width;
+            for (char d = '0'; d <= '9'; ++d) {
+                const std::string a(n, d);
+                std::string out(n, '?');
+                const digits_detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
+                ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
+                ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
+                    << kind.name << ": " << n << " of " << d;
+            }
+            for (std::size_t at = 0; at < n; ++at) {
+                for (Where where : {Where::first, Where::second, Where::alone}) {
+                    if (at >= n - whole) { // a stray byte in a column the steps take
+                        expectStop(kind, n, at, strays[(n + at) % sizeof strays], where);
+                    }
+                }
             }
         }
     }
 }
 
-// Each byte value at word starts, word ends and in the tail after the last whole word.
-TEST(Add, AllDigitsSeesEveryNonDigit) {
-    EXPECT_TRUE(digits_detail::allDigits(""));
-    EXPECT_TRUE(digits_detail::allDigits("0123456789012345678"));
-    for (int b = 0; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 23U, 24U, 31U, 32U}) {
-            std::string s(33, '5');
-            s[at] = c;
-            EXPECT_EQ(digits_detail::allDigits(s), c >= '0' && c <= '9') << b << " at " << at;
+// Every byte value at the ends and middles of words and vectors.
+TEST(Add, StepsKnowEveryByteValue) {
+    for (const StepKind& kind : stepKinds()) {
+        for (int value = 0; value < 256; ++value) {
+            const char c = static_cast<char>(value);
+            const bool digit = c >= '0' && c <= '9';
+            for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 31U, 32U, 47U}) {
+                for (Where where : {Where::first, Where::second, Where::alone}) {
+                    if (digit) {
+                        std::string a(48, c);
+                        std::string out(48, '?');
+                        const std::string* b = where == Where::alone ? nullptr : &a;
+                        EXPECT_EQ(
+                            kind.steps(a.data(), b ? b->data() : nullptr, out.data(), 48, 0).done,
+                            48U - 48U % kind.width)
+                            << kind.name << ": byte " << value;
+                    } else {
+                        expectStop(kind, 48, at, c, where);
+                    }
+                }
+            }
         }
     }
 }
 
 // What the processor says of AVX2, asked directly: the feature bit and the operating system's
 // saving of the AVX registers.
-bool processorHasAvx2() {
+[[maybe_unused]] bool processorHasAvx2() {
 #if defined(__x86_64__)
     unsigned a = 0;
     unsigned b = 0;
@@ -248,8 +308,13 @@ bool processorHasAvx2() {
 
 // These also run under an emulated processor without AVX, one with AVX but not AVX2, and one
 // with AVX2 (see tests/CMakeLists.txt), so a wrong choice there dies of an illegal instruction.
+// Every aarch64 processor has NEON.
 TEST(Processor, ChoiceFollowsAvx2) {
+#if defined(__aarch64__)
+    EXPECT_TRUE(digits_detail::wideSteps);
+#else
     EXPECT_EQ(digits_detail::wideSteps, processorHasAvx2());
+#endif
 }
 
 // A sum long enough for many steps of either kind, against long addition.
@@ -271,6 +336,7 @@ TEST(Processor, WordStepsNeedNoAvx2) {
 
 // Where the processor lacks AVX2, choosing the vector steps must really run them.
 TEST(Processor, VectorStepsRunWhenChosen) {
+#if !defined(__aarch64__)
     if (processorHasAvx2()) {
         GTEST_SKIP() << "the processor has AVX2; an emulated one without it runs this";
     }
@@ -282,6 +348,7 @@ TEST(Processor, VectorStepsRunWhenChosen) {
             std::exit(0);
         },
         testing::KilledBySignal(SIGILL), "");
+#endif
 #endif
 }
 

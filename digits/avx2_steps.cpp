@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// Thirty-two columns per step with AVX2, on x86-64 processors that have it.
+#include "digits/add_paths.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace {
+
+using digits_detail::Run;
+
+#define CLOCKDRIFT_AVX2 __attribute__((target("avx2")))
+
+// Each 16-byte half in the opposite order, the halves left in place: reversing the halves as
+// well would cost a lane-crossing shuffle on the way in and on the way out, where rotating
+// the 32-bit masks by 16 costs almost nothing.
+CLOCKDRIFT_AVX2 __m256i reverseHalves(__m256i v) {
+    const __m256i inLanes = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                             15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm256_shuffle_epi8(v, inLanes);
+}
+
+std::uint32_t rotate16(std::uint32_t m) {
+    return m << 16 | m >> 16;
+}
+
+CLOCKDRIFT_AVX2 __m256i load(const char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Whether all 32 values (characters less '0') are at most 9, taken as unsigned bytes: a byte
+// that is not a digit comes out above 9.
+CLOCKDRIFT_AVX2 bool digitsOnly(__m256i values, __m256i nine) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(values, nine), nine)) == -1;
+}
+
+// The constants of a step, kept in registers: GCC would otherwise build some anew in every
+// step from a general register, with the shuffle unit that the step itself is short of.
+struct Constants {
+    __m256i spread;
+    __m256i bits;
+    __m256i eight;
+    __m256i nine;
+    __m256i ten;
+    __m256i zeroChar;
+};
+
+CLOCKDRIFT_AVX2 Constants constants() {
+    Constants k{_mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2,
+                                 2, 2, 3, 3, 3, 3, 3, 3, 3, 3),
+                _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201)),
+                _mm256_set1_epi8(8),
+                _mm256_set1_epi8(9),
+                _mm256_set1_epi8(10),
+                _mm256_set1_epi8('0')};
+    asm("" : "+x"(k.eight), "+x"(k.nine), "+x"(k.ten), "+x"(k.zeroChar));
+    return k;
+}
+
+// 32 columns' digit sums, least significant first within each half, and the columns whose
+// sum generates a carry (above 9) and those a carry reaches through (above 8), the masks'
+// halves swapped so that their bits run through all 32 columns in order.
+struct Block {
+    __m256i sums;
+    std::uint32_t generate;
+    std::uint32_t reach;
+};
+
+CLOCKDRIFT_AVX2 Block block(__m256i x, __m256i y, const Constants& k) {
+    const __m256i s = reverseHalves(_mm256_add_epi8(x, y));
+    return {
+        s, rotate16(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, k.nine)))),
+        rotate16(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, k.eight))))};
+}
+
+// The block's digits, given the carry into each of its columns (bit j for column j), stored.
+CLOCKDRIFT_AVX2 void store(char* out, const Block& b, std::uint32_t into, const Constants& k) {
+    // Bit j of into becomes byte j: all ones where a carry comes in. Broadcast from memory,
+    // which takes a load rather than the shuffle unit again.
+    const std::uint32_t intoInMemory = rotate16(into);
+    const __m256i broadcast =
+        _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(&intoInMemory)));
+    const __m256i carried = _mm256_cmpeq_epi8(
+        _mm256_and_si256(_mm256_shuffle_epi8(broadcast, k.spread), k.bits), k.bits);
+    // A column of 10 or more keeps t - 10; below 10, t - 10 wraps to 246 or more and t stays.
+    __m256i t = _mm256_sub_epi8(b.sums, carried);
+    t = _mm256_min_epu8(t, _mm256_sub_epi8(t, k.ten));
+    t = reverseHalves(_mm256_add_epi8(t, k.zeroChar));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), t);
+}
+
+template <bool pair>
+CLOCKDRIFT_AVX2 __m256i operand(const char* p, std::size_t at, const Constants& k) {
+    return pair ? _mm256_sub_epi8(load(p + at), k.zeroChar) : _mm256_setzero_si256();
+}
+
+// A sum above 9 generates a carry and a sum of 9 passes one on, so one binary addition of the
+// two bit masks gives the carry into every column at once, as in a carry-lookahead adder: 64
+// columns a step, then at most one step of 32.
+template <bool pair>
+CLOCKDRIFT_AVX2 Run steps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+    const Constants k = constants();
+    std::size_t left = n;
+    for (; left >= 64; left -= 64) {
+        const __m256i xLow = operand<true>(a, left - 32, k);
+        const __m256i yLow = operand<pair>(b, left - 32, k);
+        const __m256i xHigh = operand<true>(a, left - 64, k);
+        const __m256i yHigh = operand<pair>(b, left - 64, k);
+        if (!digitsOnly(_mm256_max_epu8(_mm256_max_epu8(xLow, yLow), _mm256_max_epu8(xHigh, yHigh)),
+                        k.nine)) {
+            break;
+        }
+        const Block low = block(xLow, yLow, k);
+        const Block high = block(xHigh, yHigh, k);
+        const std::uint64_t generate = std::uint64_t{high.generate} << 32 | low.generate;
+        const std::uint64_t reach = std::uint64_t{high.reach} << 32 | low.reach;
+        std::uint64_t sum = 0;
+        const bool over = __builtin_add_overflow(generate, reach, &sum);
+        c = (__builtin_add_overflow(sum, std::uint64_t{c}, &sum) || over) ? 1 : 0;
+        const std::uint64_t into = sum ^ generate ^ reach;
+        store(out + left - 32, low, static_cast<std::uint32_t>(into), k);
+        store(out + left - 64, high, static_cast<std::uint32_t>(into >> 32), k);
+    }
+    if (left >= 32) {
+        const __m256i x = operand<true>(a, left - 32, k);
+        const __m256i y = operand<pair>(b, left - 32, k);
+        if (digitsOnly(_mm256_max_epu8(x, y), k.nine)) {
+            const Block one = block(x, y, k);
+            const std::uint64_t sum = std::uint64_t{one.generate} + one.reach + c;
+            store(out + left - 32, one, static_cast<std::uint32_t>(sum ^ one.generate ^ one.reach),
+                  k);
+            c = static_cast<unsigned>(sum >> 32);
+            left -= 32;
+        }
+    }
+    // The caller runs SSE code: leaving the upper halves dirty would slow every instruction.
+    _mm256_zeroupper();
+    return {c, n - left};
+}
+
+} // namespace
+
+namespace digits_detail {
+
+Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+    return b != nullptr ? steps<true>(a, b, out, n, c) : steps<false>(a, b, out, n, c);
+}
+
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+} // namespace digits_detail
