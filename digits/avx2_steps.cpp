@@ -76,10 +76,11 @@ CLOCKDRIFT_AVX2 Block block(__m256i x, __m256i y, const Constants& k) {
 // The block's digits, given the carry into each of its columns (bit j for column j), stored.
 CLOCKDRIFT_AVX2 void store(char* out, const Block& b, std::uint32_t into, const Constants& k) {
     // Bit j of into becomes byte j: all ones where a carry comes in. Broadcast from memory,
-    // which takes a load rather than the shuffle unit again.
+    // which takes a load rather than the shuffle unit again (compilers move it through a
+    // vector register when left to themselves).
     const std::uint32_t intoInMemory = rotate16(into);
-    const __m256i broadcast =
-        _mm256_castps_si256(_mm256_broadcast_ss(reinterpret_cast<const float*>(&intoInMemory)));
+    __m256i broadcast;
+    asm("vpbroadcastd %1, %0" : "=x"(broadcast) : "m"(intoInMemory));
     const __m256i carried = _mm256_cmpeq_epi8(
         _mm256_and_si256(_mm256_shuffle_epi8(broadcast, k.spread), k.bits), k.bits);
     // A column of 10 or more keeps t - 10; below 10, t - 10 wraps to 246 or more and t stays.

@@ -7,8 +7,8 @@
 #include "extended_literal.h"
 #include "midpoints.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -118,7 +118,8 @@ TEST(Backends, AgreeOnDoubles) {
         const Extended a = randomOperand(gen);
         const double n = native::toDouble(a);
         const double m = mpfr::toDouble(a);
-        ASSERT_EQ(std::memcmp(&n, &m, sizeof n), 0) << testing::PrintToString(a);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(n), std::bit_cast<std::uint64_t>(m))
+            << testing::PrintToString(a);
         ASSERT_EQ(mpfr::widenDouble(n), native::widenDouble(n)) << n;
     }
 }

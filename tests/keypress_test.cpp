@@ -145,11 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", 
 // so a stop signal really stops it. While stopped the terminal is as it was; once continued
 // the program waits for a key anew.
 TEST(KeyWait, StopsRestoredAndWaitsAgainWhenContinued) {
-    Session s =
-        startSession({"/bin/bash", "--norc", "-c",
-                      "set -m; \"$0\"; echo \"stopped $?\"; read -r go; fg > /dev/null; "
-                      "echo \"ended $?\"",
-                      CLOCKDRIFT_PROGRAM});
+    const std::string script = "set -m; \"$0\"; echo \"stopped $?\"; read -r go; "
+                               "fg > /dev/null; echo \"ended $?\"";
+    Session s = startSession({"/bin/bash", "--norc", "-c", script, CLOCKDRIFT_PROGRAM});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
