@@ -3,6 +3,7 @@
 // pieces takes exactly what reading it whole takes, and the value is what strtold makes of the
 // scanned text.
 #include "clock/entry.h"
+#include "tests/entry_pieces.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,27 +32,13 @@ Extended pattern(long double v) {
     return x;
 }
 
-// The first byte sets the piece size; the rest is the input.
-Entry inPieces(std::string_view text, std::size_t piece, std::size_t& taken) {
-    EntryScan scan;
-    taken = 0;
-    for (std::size_t at = 0; at < text.size(); at += piece) {
-        const std::string_view part = text.substr(at, piece);
-        const std::size_t n = takeEntry(scan, part);
-        taken += n;
-        if (n < part.size()) {
-            break;
-        }
-    }
-    return entryValue(scan);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
+    // The first byte sets the piece size; the rest is the input.
     const std::size_t piece = 1 + data[0] % 16;
     // The scanner sees the fuzzer's own buffer, so reading one byte past it is caught.
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -60,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(end <= text.size());
 
     std::size_t pieceEnd = 0;
-    check(same(inPieces(text, piece, pieceEnd), entry));
+    check(same(readInPieces(text, piece, pieceEnd), entry));
     check(pieceEnd == end);
 
     std::size_t start = 0;

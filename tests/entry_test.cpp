@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clock/entry.h"
+#include "entry_pieces.h"
 #include "extended_literal.h"
 #include "midpoints.h"
 
@@ -53,17 +54,8 @@ TEST_P(ReadEntry, SameInPieces) {
     const auto& c = GetParam();
     const std::string_view text = c.text;
     for (std::size_t piece : {1U, 2U, 3U}) {
-        EntryScan scan;
         std::size_t taken = 0;
-        for (std::size_t at = 0; at < text.size(); at += piece) {
-            const std::string_view part = text.substr(at, piece);
-            const std::size_t n = takeEntry(scan, part);
-            taken += n;
-            if (n < part.size()) {
-                break;
-            }
-        }
-        expectEntry(entryValue(scan), c);
+        expectEntry(readInPieces(text, piece, taken), c);
         EXPECT_EQ(text.substr(taken), c.unread) << "pieces of " << piece;
     }
 }
