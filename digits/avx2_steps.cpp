@@ -46,9 +46,11 @@ struct Constants {
 };
 
 CLOCKDRIFT_AVX2 Constants constants() {
-    Constants k{_mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2,
-                                 2, 2, 3, 3, 3, 3, 3, 3, 3, 3),
-                _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201)),
+    // Byte m of a block is column 31 - m: it takes bit 31 - m of the carries, which is bit
+    // 7 - m % 8 of their byte 3 - m / 8.
+    Constants k{_mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,
+                                 1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+                _mm256_set1_epi64x(0x0102040810204080),
                 _mm256_set1_epi8(8),
                 _mm256_set1_epi8(9),
                 _mm256_set1_epi8(10),
@@ -57,9 +59,10 @@ CLOCKDRIFT_AVX2 Constants constants() {
     return k;
 }
 
-// 32 columns' digit sums, least significant first within each half, and the columns whose
-// sum generates a carry (above 9) and those a carry reaches through (above 8), the masks'
-// halves swapped so that their bits run through all 32 columns in order.
+// 32 columns' digit sums in the order of the text, and the columns whose sum generates a
+// carry (above 9) and those a carry reaches through (above 8), one bit a column with the least
+// significant column in bit 0. Only the masks need the columns reversed; the sums keep their
+// order, so the digits need no reversing on the way out.
 struct Block {
     __m256i sums;
     std::uint32_t generate;
@@ -67,26 +70,28 @@ struct Block {
 };
 
 CLOCKDRIFT_AVX2 Block block(__m256i x, __m256i y, const Constants& k) {
-    const __m256i s = reverseHalves(_mm256_add_epi8(x, y));
-    return {
-        s, rotate16(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, k.nine)))),
-        rotate16(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(s, k.eight))))};
+    const __m256i s = _mm256_add_epi8(x, y);
+    const __m256i reversed = reverseHalves(s);
+    return {s,
+            rotate16(static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpgt_epi8(reversed, k.nine)))),
+            rotate16(static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpgt_epi8(reversed, k.eight))))};
 }
 
 // The block's digits, given the carry into each of its columns (bit j for column j), stored.
 CLOCKDRIFT_AVX2 void store(char* out, const Block& b, std::uint32_t into, const Constants& k) {
-    // Bit j of into becomes byte j: all ones where a carry comes in. Broadcast from memory,
+    // Bit j of into becomes byte 31 - j: all ones where a carry comes in. Broadcast from memory,
     // which takes a load rather than the shuffle unit again (compilers move it through a
     // vector register when left to themselves).
-    const std::uint32_t intoInMemory = rotate16(into);
     __m256i broadcast;
-    asm("vpbroadcastd %1, %0" : "=x"(broadcast) : "m"(intoInMemory));
+    asm("vpbroadcastd %1, %0" : "=x"(broadcast) : "m"(into));
     const __m256i carried = _mm256_cmpeq_epi8(
         _mm256_and_si256(_mm256_shuffle_epi8(broadcast, k.spread), k.bits), k.bits);
     // A column of 10 or more keeps t - 10; below 10, t - 10 wraps to 246 or more and t stays.
     __m256i t = _mm256_sub_epi8(b.sums, carried);
     t = _mm256_min_epu8(t, _mm256_sub_epi8(t, k.ten));
-    t = reverseHalves(_mm256_add_epi8(t, k.zeroChar));
+    t = _mm256_add_epi8(t, k.zeroChar);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), t);
 }
 
