@@ -66,7 +66,10 @@ std::size_t batchFor(std::size_t n) {
 
 // The caller hands its operands over (the copies are made outside the timed part), so what is
 // timed is the addition itself. Two pairs are taken in turn: one whose sum gains a leading
-// digit and one whose sum does not.
+// digit and one whose sum does not. Each batch of additions is followed at once by a batch of
+// fresh copies of the longer operands, allocation included: the least any function that
+// returns a new sum of that length must do. Timed side by side, both meet the same load on
+// the machine, so their ratio holds where the times themselves swing.
 template <std::string (*add)(std::string, std::string)> void run(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const std::string pairs[2][2] = {{withLead(digits(n, 1), '9'), withLead(digits(n, 2), '5')},
@@ -75,51 +78,39 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
     std::vector<std::string> first(batch);
     std::vector<std::string> second(batch);
     std::vector<std::string> sums;
+    std::vector<std::string> copies;
     sums.reserve(batch);
+    copies.reserve(batch);
     double seconds = 0;
+    double copySeconds = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < batch; ++i) {
             first[i] = pairs[i & 1][0];
             second[i] = pairs[i & 1][1];
         }
         sums.clear();
-        carry = 0;
-        const auto start = std::chrono::steady_clock::now();
+        copies.clear();
+        auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
             carry = 0;
             sums.push_back(add(std::move(first[i]), std::move(second[i])));
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(sums.data());
-        state.SetIterationTime(took.count());
-        seconds += took.count();
-    }
-    state.counters["ns/digit"] =
-        seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(batch * n);
-}
-
-// The floor Add is measured against: a fresh copy of the longer operand, allocation included,
-// which is what any function that returns a new sum of that length must at least do.
-void copy(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const std::string operands[2] = {withLead(digits(n, 1), '9'), withLead(digits(n, 3), '1')};
-    const std::size_t batch = batchFor(n);
-    std::vector<std::string> copies;
-    copies.reserve(batch);
-    double seconds = 0;
-    for (auto _ : state) {
-        copies.clear();
-        const auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
-            copies.emplace_back(operands[i & 1]);
+            copies.emplace_back(pairs[i & 1][0]);
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double> copyTook = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(sums.data());
         benchmark::DoNotOptimize(copies.data());
         state.SetIterationTime(took.count());
         seconds += took.count();
+        copySeconds += copyTook.count();
     }
-    state.counters["ns/digit"] =
-        seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(batch * n);
+    const double digitsTimed =
+        static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
+    state.counters["ns/digit"] = seconds * 1e9 / digitsTimed;
+    state.counters["copy"] = copySeconds * 1e9 / digitsTimed;
 }
 
 double median(std::vector<double> v) {
@@ -127,17 +118,25 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Prints the usual table, then ns/digit of both versions side by side with their ratio: the
-// median over --benchmark_repetitions, if given.
+// Prints the usual table, then ns/digit of both versions and of the copy side by side: the
+// medians over --benchmark_repetitions, if given, and the median of the repetitions' own
+// Add/copy ratios.
 class Summary : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) {
-                const std::string& name = r.run_name.function_name;
-                auto& rows = name == "Add" ? add : name == "Copy" ? copies : perCharacter;
-                rows[std::stol(r.run_name.args)].push_back(r.counters.at("ns/digit").value);
+                const long n = std::stol(r.run_name.args);
+                const double time = r.counters.at("ns/digit").value;
+                const double copy = r.counters.at("copy").value;
+                if (r.run_name.function_name == "Add") {
+                    add[n].push_back(time);
+                    copies[n].push_back(copy);
+                    ratios[n].push_back(time / copy);
+                } else {
+                    perCharacter[n].push_back(time);
+                }
             }
         }
     }
@@ -147,12 +146,11 @@ class Summary : public benchmark::ConsoleReporter {
         std::printf("\n%10s %14s %14s %9s %14s %9s\n", "digits", "Add ns/digit", "copy ns/digit",
                     "Add/copy", "per-char", "per-char/Add");
         for (const auto& [n, times] : add) {
-            if (perCharacter.count(n) != 0 && copies.count(n) != 0) {
+            if (perCharacter.count(n) != 0) {
                 const double fast = median(times);
-                const double floor = median(copies[n]);
                 const double slow = median(perCharacter[n]);
-                std::printf("%10ld %14.3f %14.3f %8.2fx %14.3f %8.1fx\n", n, fast, floor,
-                            fast / floor, slow, slow / fast);
+                std::printf("%10ld %14.3f %14.3f %8.2fx %14.3f %8.1fx\n", n, fast,
+                            median(copies[n]), median(ratios[n]), slow, slow / fast);
             }
         }
     }
@@ -161,13 +159,13 @@ class Summary : public benchmark::ConsoleReporter {
     std::map<long, std::vector<double>> add;
     std::map<long, std::vector<double>> perCharacter;
     std::map<long, std::vector<double>> copies;
+    std::map<long, std::vector<double>> ratios; // of each repetition's own Add and copy
 };
 
 } // namespace
 
-// Add, its copy and the per-character version at every size, all in the same run.
+// Add with its copies, and the per-character version, at every size.
 BENCHMARK(run<Add>)->Name("Add")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
-BENCHMARK(copy)->Name("Copy")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
 BENCHMARK(run<perCharacterAdd>)
     ->Name("PerCharacter")
     ->RangeMultiplier(10)
