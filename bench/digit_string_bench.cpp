@@ -83,10 +83,11 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
     copies.reserve(batch);
     double seconds = 0;
     double copySeconds = 0;
+    std::size_t turn = 0; // batches of one still take the pairs in turn
     for (auto _ : state) {
         for (std::size_t i = 0; i < batch; ++i) {
-            first[i] = pairs[i & 1][0];
-            second[i] = pairs[i & 1][1];
+            first[i] = pairs[(turn + i) & 1][0];
+            second[i] = pairs[(turn + i) & 1][1];
         }
         sums.clear();
         copies.clear();
@@ -98,7 +99,7 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
-            copies.emplace_back(pairs[i & 1][0]);
+            copies.emplace_back(pairs[(turn + i) & 1][0]);
         }
         const std::chrono::duration<double> copyTook = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(sums.data());
@@ -106,6 +107,7 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
         state.SetIterationTime(took.count());
         seconds += took.count();
         copySeconds += copyTook.count();
+        turn += batch;
     }
     const double digitsTimed =
         static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
