@@ -38,6 +38,7 @@ CLOCKDRIFT_AVX2 bool digitsOnly(__m256i values, __m256i nine) {
 // step from a general register, with the shuffle unit that the step itself is short of.
 struct Constants {
     __m256i spread;
+    __m256i spreadHigh;
     __m256i bits;
     __m256i eight;
     __m256i nine;
@@ -50,6 +51,8 @@ CLOCKDRIFT_AVX2 Constants constants() {
     // 7 - m % 8 of their byte 3 - m / 8.
     Constants k{_mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,
                                  1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+                _mm256_setr_epi8(7, 7, 7, 7, 7, 7, 7, 7, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5,
+                                 5, 5, 4, 4, 4, 4, 4, 4, 4, 4),
                 _mm256_set1_epi64x(0x0102040810204080),
                 _mm256_set1_epi8(8),
                 _mm256_set1_epi8(9),
@@ -79,15 +82,21 @@ CLOCKDRIFT_AVX2 Block block(__m256i x, __m256i y, const Constants& k) {
                 _mm256_movemask_epi8(_mm256_cmpgt_epi8(reversed, k.eight))))};
 }
 
-// The block's digits, given the carry into each of its columns (bit j for column j), stored.
-CLOCKDRIFT_AVX2 void store(char* out, const Block& b, std::uint32_t into, const Constants& k) {
-    // Bit j of into becomes byte 31 - j: all ones where a carry comes in. Broadcast from memory,
-    // which takes a load rather than the shuffle unit again (compilers move it through a
-    // vector register when left to themselves).
-    __m256i broadcast;
-    asm("vpbroadcastd %1, %0" : "=x"(broadcast) : "m"(into));
-    const __m256i carried = _mm256_cmpeq_epi8(
-        _mm256_and_si256(_mm256_shuffle_epi8(broadcast, k.spread), k.bits), k.bits);
+// The carries into 64 columns (bit j for column j) in every quadword. Broadcast from memory,
+// which takes a load rather than the shuffle unit again (compilers move it through a vector
+// register when left to themselves).
+CLOCKDRIFT_AVX2 __m256i broadcast(std::uint64_t into) {
+    __m256i all;
+    asm("vpbroadcastq %1, %0" : "=x"(all) : "m"(into));
+    return all;
+}
+
+// The block's digits stored, given the carries into its columns: spread picks its 32 bits.
+CLOCKDRIFT_AVX2 void store(char* out, const Block& b, __m256i into, __m256i spread,
+                           const Constants& k) {
+    // Bit j of the block's carries becomes byte 31 - j: all ones where a carry comes in.
+    const __m256i carried =
+        _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(into, spread), k.bits), k.bits);
     // A column of 10 or more keeps t - 10; below 10, t - 10 wraps to 246 or more and t stays.
     __m256i t = _mm256_sub_epi8(b.sums, carried);
     t = _mm256_min_epu8(t, _mm256_sub_epi8(t, k.ten));
@@ -123,9 +132,9 @@ CLOCKDRIFT_AVX2 Run steps(const char* a, const char* b, char* out, std::size_t n
         std::uint64_t sum = 0;
         const bool over = __builtin_add_overflow(generate, reach, &sum);
         c = (__builtin_add_overflow(sum, std::uint64_t{c}, &sum) || over) ? 1 : 0;
-        const std::uint64_t into = sum ^ generate ^ reach;
-        store(out + left - 32, low, static_cast<std::uint32_t>(into), k);
-        store(out + left - 64, high, static_cast<std::uint32_t>(into >> 32), k);
+        const __m256i into = broadcast(sum ^ generate ^ reach);
+        store(out + left - 32, low, into, k.spread, k);
+        store(out + left - 64, high, into, k.spreadHigh, k);
     }
     if (left >= 32) {
         const __m256i x = operand<true>(a, left - 32, k);
@@ -133,8 +142,7 @@ CLOCKDRIFT_AVX2 Run steps(const char* a, const char* b, char* out, std::size_t n
         if (digitsOnly(_mm256_max_epu8(x, y), k.nine)) {
             const Block one = block(x, y, k);
             const std::uint64_t sum = std::uint64_t{one.generate} + one.reach + c;
-            store(out + left - 32, one, static_cast<std::uint32_t>(sum ^ one.generate ^ one.reach),
-                  k);
+            store(out + left - 32, one, broadcast(sum ^ one.generate ^ one.reach), k.spread, k);
             c = static_cast<unsigned>(sum >> 32);
             left -= 32;
         }
