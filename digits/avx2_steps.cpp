@@ -47,8 +47,9 @@ struct Constants {
 };
 
 CLOCKDRIFT_AVX2 Constants constants() {
-    // Byte m of a block is column 31 - m: it takes bit 31 - m of the carries, which is bit
-    // 7 - m % 8 of their byte 3 - m / 8.
+    // Byte m of a block is column 31 - m: it takes bit 31 - m of the block's carries, which
+    // is bit 7 - m % 8 of their byte 3 - m / 8; the upper block of a step finds its carries
+    // four bytes further on.
     Constants k{_mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,
                                  1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
                 _mm256_setr_epi8(7, 7, 7, 7, 7, 7, 7, 7, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5,
