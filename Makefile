@@ -151,10 +151,12 @@ test-aarch64: build build-aarch64/CMakeCache.txt
 clean:
 	rm -rf build build-*
 
-# Benchmarks want an optimised build of their own.
+# Benchmarks want an optimised build of their own. The Add benchmarks also draw their
+# medians in build-bench/speed*.svg.
 bench:
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
-	build-bench/bench/digits_bench $(BENCH_FLAGS)
-	build-bench/bench/digits_bench --word-steps $(BENCH_FLAGS)
+	build-bench/bench/digits_bench --plot=build-bench/speed.svg $(BENCH_FLAGS)
+	build-bench/bench/digits_bench --word-steps --plot=build-bench/speed-word-steps.svg \
+		$(BENCH_FLAGS)
 	build-bench/bench/entry_bench $(BENCH_FLAGS)

@@ -3,11 +3,14 @@
 // string growing as it goes.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
+#include "speed_plot.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 #include <random>
@@ -143,8 +146,21 @@ class Summary : public benchmark::ConsoleReporter {
         }
     }
 
+    // Where to draw Add, the copy and the per-character version, if anywhere.
+    std::string plot;
+    std::string title;
+    bool plotFailed = false;
+
     void Finalize() override {
         ConsoleReporter::Finalize();
+        table();
+        if (!plot.empty()) {
+            drawPlot();
+        }
+    }
+
+  private:
+    void table() {
         std::printf("\n%10s %14s %14s %9s %14s %9s\n", "digits", "Add ns/digit", "copy ns/digit",
                     "Add/copy", "per-char", "per-char/Add");
         for (const auto& [n, times] : add) {
@@ -157,7 +173,23 @@ class Summary : public benchmark::ConsoleReporter {
         }
     }
 
-  private:
+    void drawPlot() {
+        std::vector<Series> lines = {
+            {"Add", "#1f77b4", {}}, {"copy", "#7f7f7f", {}}, {"per-character", "#d62728", {}}};
+        for (const auto& [n, times] : add) {
+            lines[0].points[n] = median(times);
+            lines[1].points[n] = median(copies[n]);
+        }
+        for (const auto& [n, times] : perCharacter) {
+            lines[2].points[n] = median(times);
+        }
+        if (!writeSpeedPlot(plot, title, lines)) {
+            std::fprintf(stderr, "digits_bench: cannot write %s: %s\n", plot.c_str(),
+                         std::strerror(errno));
+            plotFailed = true;
+        }
+    }
+
     std::map<long, std::vector<double>> add;
     std::map<long, std::vector<double>> perCharacter;
     std::map<long, std::vector<double>> copies;
@@ -181,20 +213,31 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // --word-steps: the word steps every processor has, even where AVX2 would be taken.
-    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* arg) {
-        return std::string_view(arg) == "--word-steps";
-    });
-    if (last != argv + argc) {
-        digits_detail::wideSteps = false;
-        argc = static_cast<int>(last - argv);
-    }
-    std::printf("Add takes %s steps\n", digits_detail::wideSteps ? "vector" : "word");
+    // --plot=FILE: the medians drawn as an SVG chart as well.
+    Summary summary;
+    constexpr std::string_view plotOption = "--plot=";
+    const auto last =
+        std::remove_if(argv + 1, argv + argc, [&summary, plotOption](const char* arg) {
+            const std::string_view option(arg);
+            if (option == "--word-steps") {
+                digits_detail::wideSteps = false;
+                return true;
+            }
+            if (option.starts_with(plotOption)) {
+                summary.plot = option.substr(plotOption.size());
+                return true;
+            }
+            return false;
+        });
+    argc = static_cast<int>(last - argv);
+    const char* const steps = digits_detail::wideSteps ? "vector" : "word";
+    std::printf("Add takes %s steps\n", steps);
+    summary.title = std::string("Add with ") + steps + " steps, against a copy and per character";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
-    return 0;
+    return summary.plotFailed ? 1 : 0;
 }
