@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A plot small enough to write by hand, so the benchmark needs nothing but the C library.
+// The SVG is written out directly, so the benchmark needs nothing but the C library.
 #include "speed_plot.h"
 
 #include <algorithm>
