@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <malloc.h>
 #include <map>
 #include <random>
@@ -183,9 +184,13 @@ class Summary : public benchmark::ConsoleReporter {
         for (const auto& [n, times] : perCharacter) {
             lines[2].points[n] = median(times);
         }
+        errno = 0;
         if (!writeSpeedPlot(plot, title, lines)) {
-            std::fprintf(stderr, "digits_bench: cannot write %s: %s\n", plot.c_str(),
-                         std::strerror(errno));
+            std::cerr << "digits_bench: cannot write " << plot;
+            if (errno != 0) {
+                std::cerr << ": " << std::strerror(errno);
+            }
+            std::cerr << '\n';
             plotFailed = true;
         }
     }

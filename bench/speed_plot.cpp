@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The SVG is written out directly, so the benchmark needs nothing but the C library.
+// The SVG is written out directly, so the benchmark needs nothing but the standard library.
 #include "speed_plot.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -42,67 +43,63 @@ double place(double value, Decades d, double from, double to) {
     return from + (std::log10(value) - d.low) / (d.high - d.low) * (to - from);
 }
 
-void axes(std::FILE* f, Decades x, Decades y) {
+// A power of ten as a label: 10 with the exponent raised.
+std::string power(int e) {
+    return "10<tspan dy='-6' font-size='9'>" + std::to_string(e) + "</tspan>";
+}
+
+void axes(std::ostream& svg, Decades x, Decades y) {
     for (int e = x.low; e <= x.high; ++e) {
         const double at = place(std::pow(10.0, e), x, left, width - right);
-        std::fprintf(f,
-                     "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='#ddd'/>\n"
-                     "<text x='%.1f' y='%.1f' text-anchor='middle'>10<tspan dy='-6' "
-                     "font-size='9'>%d</tspan></text>\n",
-                     at, top, at, height - bottom, at, height - bottom + 18, e);
+        svg << "<line x1='" << at << "' y1='" << top << "' x2='" << at << "' y2='"
+            << height - bottom << "' stroke='#ddd'/>\n<text x='" << at << "' y='"
+            << height - bottom + 18 << "' text-anchor='middle'>" << power(e) << "</text>\n";
     }
     for (int e = y.low; e <= y.high; ++e) {
         const double at = place(std::pow(10.0, e), y, height - bottom, top);
-        std::fprintf(f,
-                     "<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke='#ddd'/>\n"
-                     "<text x='%.1f' y='%.1f' text-anchor='end'>10<tspan dy='-6' "
-                     "font-size='9'>%d</tspan></text>\n",
-                     left, at, width - right, at, left - 8, at + 4, e);
+        svg << "<line x1='" << left << "' y1='" << at << "' x2='" << width - right << "' y2='" << at
+            << "' stroke='#ddd'/>\n<text x='" << left - 8 << "' y='" << at + 4
+            << "' text-anchor='end'>" << power(e) << "</text>\n";
     }
-    std::fprintf(f,
-                 "<text x='%.1f' y='%.1f' text-anchor='middle'>digits</text>\n"
-                 "<text x='16' y='%.1f' text-anchor='middle' transform='rotate(-90 16 %.1f)'>"
-                 "ns/digit</text>\n",
-                 (left + width - right) / 2, height - 8, (top + height - bottom) / 2,
-                 (top + height - bottom) / 2);
+    const double middle = (top + height - bottom) / 2;
+    svg << "<text x='" << (left + width - right) / 2 << "' y='" << height - 8
+        << "' text-anchor='middle'>digits</text>\n<text x='16' y='" << middle
+        << "' text-anchor='middle' transform='rotate(-90 16 " << middle << ")'>ns/digit</text>\n";
 }
 
-void line(std::FILE* f, const Series& s, std::size_t index, Decades x, Decades y) {
-    std::fprintf(f, "<polyline fill='none' stroke-width='2' stroke='%s' points='",
-                 s.colour.c_str());
+void line(std::ostream& svg, const Series& s, std::size_t index, Decades x, Decades y) {
+    svg << "<polyline fill='none' stroke-width='2' stroke='" << s.colour << "' points='";
     for (const auto& [n, time] : s.points) {
-        std::fprintf(f, "%.1f,%.1f ", place(static_cast<double>(n), x, left, width - right),
-                     place(time, y, height - bottom, top));
+        svg << place(static_cast<double>(n), x, left, width - right) << ','
+            << place(time, y, height - bottom, top) << ' ';
     }
     const double at = top + 20 + 22 * static_cast<double>(index);
-    std::fprintf(f,
-                 "'/>\n<line x1='%.1f' y1='%.1f' x2='%.1f' y2='%.1f' stroke-width='2' "
-                 "stroke='%s'/>\n<text x='%.1f' y='%.1f'>%s</text>\n",
-                 width - right + 12, at, width - right + 36, at, s.colour.c_str(),
-                 width - right + 42, at + 4, s.name.c_str());
+    svg << "'/>\n<line x1='" << width - right + 12 << "' y1='" << at << "' x2='"
+        << width - right + 36 << "' y2='" << at << "' stroke-width='2' stroke='" << s.colour
+        << "'/>\n<text x='" << width - right + 42 << "' y='" << at + 4 << "'>" << s.name
+        << "</text>\n";
 }
 
 } // namespace
 
 bool writeSpeedPlot(const std::string& path, const std::string& title,
                     const std::vector<Series>& series) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        return false;
-    }
     const Decades x = decades(series, true);
     const Decades y = decades(series, false);
-    std::fprintf(f,
-                 "<svg xmlns='http://www.w3.org/2000/svg' width='%.0f' height='%.0f' "
-                 "font-family='sans-serif' font-size='12'>\n"
-                 "<rect width='100%%' height='100%%' fill='white'/>\n"
-                 "<text x='%.1f' y='22' text-anchor='middle' font-size='14'>%s</text>\n",
-                 width, height, width / 2, title.c_str());
-    axes(f, x, y);
+    std::ostringstream svg;
+    svg.setf(std::ios::fixed);
+    svg.precision(1);
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
+        << "' font-family='sans-serif' font-size='12'>\n"
+        << "<rect width='100%' height='100%' fill='white'/>\n<text x='" << width / 2
+        << "' y='22' text-anchor='middle' font-size='14'>" << title << "</text>\n";
+    axes(svg, x, y);
     for (std::size_t i = 0; i < series.size(); ++i) {
-        line(f, series[i], i, x, y);
+        line(svg, series[i], i, x, y);
     }
-    std::fprintf(f, "</svg>\n");
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
+    svg << "</svg>\n";
+    std::ofstream file(path, std::ios::binary);
+    file << svg.str();
+    file.close();
+    return !file.fail();
 }

@@ -13,6 +13,7 @@ struct Series {
 };
 
 // Writes the series as an SVG line chart, both axes on a log scale, each labelled by its
-// powers of ten. False, with errno set, if the file cannot be written in full.
+// powers of ten. False if the file cannot be written in full; errno then says why, if the
+// library set it.
 bool writeSpeedPlot(const std::string& path, const std::string& title,
                     const std::vector<Series>& series);
