@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Thirty-two columns per step with AVX2, on x86-64 processors that have it.
+// Sixty-four columns a step, in two blocks of 32, with AVX2, on x86-64 processors that have it.
 #include "digits/add_paths.h"
 
 #include <cstdint>
