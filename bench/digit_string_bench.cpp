@@ -88,22 +88,28 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
     double seconds = 0;
     double copySeconds = 0;
     std::size_t turn = 0; // batches of one still take the pairs in turn
-    for (auto _ : state) {
+    // The operands are written afresh before each timed part, so that the additions and the
+    // copies find them alike in the caches.
+    const auto prepare = [&] {
         for (std::size_t i = 0; i < batch; ++i) {
             first[i] = pairs[(turn + i) & 1][0];
             second[i] = pairs[(turn + i) & 1][1];
         }
+    };
+    for (auto _ : state) {
         sums.clear();
         copies.clear();
+        prepare();
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
             carry = 0;
             sums.push_back(add(std::move(first[i]), std::move(second[i])));
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        prepare();
         start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
-            copies.emplace_back(pairs[(turn + i) & 1][0]);
+            copies.emplace_back(first[i]);
         }
         const std::chrono::duration<double> copyTook = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(sums.data());
