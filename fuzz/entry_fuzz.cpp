@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Entry reading on arbitrary bytes: the scanner stays inside its input, reading the input in
-// pieces takes exactly what reading it whole takes, and the value is what strtold makes of the
-// scanned text.
+// pieces takes exactly what reading it whole takes, strtold accepts what it accepts, and the
+// value is that of the whole scanned text.
 #include "clock/entry.h"
+#include "clock/extended.h"
 #include "tests/entry_pieces.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -21,15 +20,6 @@ void check(bool ok) {
 
 bool same(const Entry& a, const Entry& b) {
     return a.kind == b.kind && (a.kind == EntryKind::notNumber || a.value == b.value);
-}
-
-// The x87 pattern of a long double: the fuzzer runs where long double is that format.
-Extended pattern(long double v) {
-    Extended x;
-    std::memcpy(&x.significand, &v, sizeof x.significand);
-    std::memcpy(&x.signExponent, reinterpret_cast<const char*>(&v) + sizeof x.significand,
-                sizeof x.signExponent);
-    return x;
 }
 
 } // namespace
@@ -55,15 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++start;
     }
     const std::string taken(text.substr(start, end - start));
+    // strtold judges the syntax; the value is the whole scanned text converted at once, not
+    // the scanner's shortened copy of it.
     char* stop = nullptr;
-    const long double expected = std::strtold(taken.c_str(), &stop);
+    static_cast<void>(std::strtold(taken.c_str(), &stop));
     if (entry.kind == EntryKind::notNumber) {
         check(stop == taken.c_str());
     } else {
         check(stop != taken.c_str());
-        check(entry.value == pattern(expected));
-        check((entry.kind == EntryKind::tooLarge) == std::isinf(expected));
-        check(entry.kind != EntryKind::tooSmall || expected == 0);
+        const Extended expected = fromDecimal(taken.c_str());
+        check(entry.value == expected);
+        check((entry.kind == EntryKind::tooLarge) == isInfinite(expected));
+        check(entry.kind != EntryKind::tooSmall || isZero(expected));
     }
     return 0;
 }
