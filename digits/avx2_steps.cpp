@@ -12,8 +12,8 @@ using digits_detail::Run;
 #define CLOCKDRIFT_AVX2 __attribute__((target("avx2")))
 
 // Each 16-byte half in the opposite order, the halves left in place: reversing the halves as
-// well would cost a lane-crossing shuffle on the way in and on the way out, where rotating
-// the 32-bit masks by 16 costs almost nothing.
+// well would cost a lane-crossing shuffle more, where rotating the 32-bit masks by 16 costs
+// almost nothing.
 CLOCKDRIFT_AVX2 __m256i reverseHalves(__m256i v) {
     const __m256i inLanes = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
                                              15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
