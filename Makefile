@@ -37,14 +37,16 @@ sanitize:
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		$(CTEST) --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# Each libFuzzer target for FUZZ_SECONDS from its committed seeds; a crashing input is left in
-# fuzz/findings/<target>/.
-FUZZ_TARGETS = entry add toint extended
+# Each libFuzzer target that could be built here (fuzz/CMakeLists.txt lists them, and says
+# which it skips and why) for FUZZ_SECONDS from its committed seeds; a failing input is left
+# in fuzz/findings/<target>/.
 fuzz:
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DBUILD_TESTING=OFF -DCLOCKDRIFT_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS)
-	@for t in $(FUZZ_TARGETS); do \
+	@targets=$$(cat build-fuzz/fuzz/targets.txt) || exit 1; \
+	echo "fuzz targets built:" $$targets; \
+	for t in $$targets; do \
 		mkdir -p fuzz/findings/$$t build-fuzz/corpus/$$t || exit 1; \
 		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
 		build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -56,7 +58,8 @@ fuzz:
 # the top of every source, script and CMake file.
 LICENSED = '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
-LINT_SOURCES = $(wildcard clock/*.cpp digits/*.cpp tests/*.cpp bench/*.cpp fuzz/*.cpp)
+LINT_SOURCES = $(wildcard clock/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp tests/support/*.cpp \
+	bench/*.cpp fuzz/*.cpp)
 lint:
 	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
 		-DCLOCKDRIFT_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -66,7 +69,7 @@ lint:
 	$(CMAKE) --build build-clang -j $(JOBS)
 	run-clang-tidy -quiet -p build-clang -j $(JOBS) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
-		--inline-suppr --error-exitcode=1 --quiet -I . clock digits
+		--inline-suppr --error-exitcode=1 --quiet -I . clock extended digits
 	@missing=$$(git ls-files $(LICENSED) | while IFS= read -r f; do \
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         std::remove_if(argv + 1, argv + argc, [&summary, plotOption](const char* arg) {
             const std::string_view option(arg);
             if (option == "--word-steps") {
-                digits_detail::wideSteps = false;
+                digits_detail::vectorSteps = false;
                 return true;
             }
             if (option.starts_with(plotOption)) {
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
             return false;
         });
     argc = static_cast<int>(last - argv);
-    const char* const steps = digits_detail::wideSteps ? "vector" : "word";
+    const char* const steps = digits_detail::vectorSteps ? "vector" : "word";
     std::printf("Add takes %s steps\n", steps);
     summary.title = std::string("Add with ") + steps + " steps, against a copy and per character";
     benchmark::Initialize(&argc, argv);

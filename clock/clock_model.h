@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clock/extended.h"
+#include "extended/extended.h"
 
 #include <iostream>
 

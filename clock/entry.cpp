@@ -171,7 +171,7 @@ Entry entryValue(const EntryScan& s) {
     return {EntryKind::number, value};
 }
 
-Entry readEntry(std::string_view text, std::size_t* taken) {
+Entry parseEntry(std::string_view text, std::size_t* taken) {
     EntryScan scan;
     const std::size_t n = takeEntry(scan, text);
     if (taken != nullptr) {

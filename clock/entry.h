@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clock/extended.h"
+#include "extended/extended.h"
 
 #include <cstddef>
 #include <string>
@@ -58,7 +58,7 @@ std::string decimalText(const EntryScan& scan);
 Entry entryValue(const EntryScan& scan);
 
 // One whole entry from text; taken, when given, receives how many characters it used.
-Entry readEntry(std::string_view text, std::size_t* taken = nullptr);
+Entry parseEntry(std::string_view text, std::size_t* taken = nullptr);
 
 struct EntryRead {
     Entry entry;

@@ -44,11 +44,11 @@ unsigned topCarry(std::string_view longer, std::string_view shorter, unsigned c)
 Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     Run wide{c, 0};
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (digits_detail::wideSteps && n >= 32) { // shorter runs would only pay for the set-up
+    if (digits_detail::vectorSteps && n >= 32) { // shorter runs would only pay for the set-up
         wide = digits_detail::avx2Steps(a, b, out, n, c);
     }
 #elif defined(__aarch64__)
-    if (digits_detail::wideSteps && n >= 16) {
+    if (digits_detail::vectorSteps && n >= 16) {
         wide = digits_detail::neonSteps(a, b, out, n, c);
     }
 #endif
@@ -61,11 +61,11 @@ Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c)
 namespace digits_detail {
 
 #if defined(__x86_64__) && defined(__GNUC__)
-bool wideSteps = processorHasAvx2();
+bool vectorSteps = processorHasAvx2();
 #elif defined(__aarch64__)
-bool wideSteps = true;
+bool vectorSteps = true;
 #else
-bool wideSteps = false;
+bool vectorSteps = false;
 #endif
 
 std::optional<std::string> addDigits(std::string& first, std::string& second) {

@@ -30,9 +30,17 @@ struct Run {
 // left, from carry c, checking in the same step that every byte is a digit. out may be a.
 using Steps = Run (*)(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 
+// Each kind of step is written as a template on whether there is a second operand; this makes
+// one function of the two.
+template <Steps pair, Steps alone>
+Run pairOrAlone(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+    return b != nullptr ? pair(a, b, out, n, c) : alone(a, b, out, n, c);
+}
+
 // Eight columns a step, then one at a time: all n columns unless a non-digit stops it.
 Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
-// Vector steps take whole steps only (32 or 16 columns) and leave the rest to wordSteps.
+// Vector steps take whole steps only (64 and then 32 columns with AVX2, 16 with NEON) and
+// leave the rest to wordSteps.
 #if defined(__x86_64__) && defined(__GNUC__)
 Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 bool processorHasAvx2();
@@ -43,6 +51,6 @@ Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c
 
 // Whether addDigits takes the vector steps (AVX2 where the processor has it, NEON on every
 // aarch64 processor) rather than the word steps; set at start-up, switched by the tests.
-extern bool wideSteps;
+extern bool vectorSteps;
 
 } // namespace digits_detail

@@ -158,7 +158,7 @@ CLOCKDRIFT_AVX2 Run steps(const char* a, const char* b, char* out, std::size_t n
 namespace digits_detail {
 
 Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
-    return b != nullptr ? steps<true>(a, b, out, n, c) : steps<false>(a, b, out, n, c);
+    return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
 bool processorHasAvx2() {

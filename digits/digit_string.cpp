@@ -21,13 +21,13 @@ int code(char c) {
 // Column values are computed in 64 bits: a caller may leave carry anywhere in the int range,
 // where code + code + carry would overflow an int. The quotient always fits back in an int.
 void addColumn(std::string& sum, long long column) {
-    sum.push_back(static_cast<char>(48 + column % 10));
+    sum.push_back(static_cast<char>('0' + column % 10));
     carry = static_cast<int>(column / 10);
 }
 
 void addRest(std::string& sum, std::string_view rest) {
     for (auto k = rest.size(); k-- > 0;) {
-        addColumn(sum, code(rest[k]) + static_cast<long long>(carry) - 48);
+        addColumn(sum, code(rest[k]) + static_cast<long long>(carry) - '0');
     }
 }
 
@@ -41,14 +41,15 @@ std::string addGeneral(std::string_view first, std::string_view second) {
     std::size_t i = first.size();
     std::size_t j = second.size();
     for (; i > 0 && j > 0; --i, --j) {
-        addColumn(sum,
-                  code(first[i - 1]) + code(second[j - 1]) + static_cast<long long>(carry) - 96);
+        addColumn(sum, code(first[i - 1]) + code(second[j - 1]) + static_cast<long long>(carry) -
+                           2 * '0');
     }
     addRest(sum, first.substr(0, i));
     addRest(sum, second.substr(0, j));
     if (carry != 0 && flag) {
-        // Only the low 8 bits of 48 + carry make the character.
-        sum.push_back(static_cast<char>(static_cast<unsigned char>((48LL + carry) & 0xFF)));
+        // Only the low 8 bits of '0' + carry make the character.
+        sum.push_back(static_cast<char>(
+            static_cast<unsigned char>(('0' + static_cast<long long>(carry)) & 0xFF)));
     }
     std::reverse(sum.begin(), sum.end());
     return sum;

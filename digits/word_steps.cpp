@@ -54,7 +54,7 @@ template <bool pair> Run steps(const char* a, const char* b, char* out, std::siz
 namespace digits_detail {
 
 Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
-    return b != nullptr ? steps<true>(a, b, out, n, c) : steps<false>(a, b, out, n, c);
+    return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
 } // namespace digits_detail

@@ -28,9 +28,9 @@ std::string operand(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool vectors = digits_detail::wideSteps;
+    static const bool vectors = digits_detail::vectorSteps;
     FuzzedDataProvider in(data, size);
-    digits_detail::wideSteps = vectors && in.ConsumeBool();
+    digits_detail::vectorSteps = vectors && in.ConsumeBool();
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();

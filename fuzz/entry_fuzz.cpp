@@ -3,8 +3,8 @@
 // pieces takes exactly what reading it whole takes, strtold accepts what it accepts, and the
 // value is that of the whole scanned text.
 #include "clock/entry.h"
-#include "clock/extended.h"
-#include "tests/entry_pieces.h"
+#include "entry_pieces.h"
+#include "extended/extended.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The scanner sees the fuzzer's own buffer, so reading one byte past it is caught.
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::size_t end = 0;
-    const Entry entry = readEntry(text, &end);
+    const Entry entry = parseEntry(text, &end);
     check(end <= text.size());
 
     std::size_t pieceEnd = 0;

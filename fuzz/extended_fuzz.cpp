@@ -2,7 +2,7 @@
 // The two extended backends on the same entry text: the same kind of answer and the same bits,
 // for the decimal text the entry reader hands over, however long or odd the entry.
 #include "clock/entry.h"
-#include "clock/extended_backends.h"
+#include "extended/backend.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text = decimalText(scan);
-    const Extended native = extended_native::fromDecimal(text.c_str());
-    const Extended mpfr = extended_mpfr::fromDecimal(text.c_str());
+    const Extended native = nativeBackend.fromDecimal(text.c_str());
+    const Extended mpfr = mpfrBackend.fromDecimal(text.c_str());
     check(native == mpfr);
-    check(extended_native::toDouble(native) == extended_mpfr::toDouble(mpfr));
+    check(nativeBackend.toDouble(native) == mpfrBackend.toDouble(mpfr));
     return 0;
 }

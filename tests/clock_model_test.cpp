@@ -56,7 +56,7 @@ TEST(ClockModel, DriftCarriesExactBits) {
           "0xf.91695eb69fa2c7ap-4", "0x8.510599774db1f08p-9", "0xa.7bb1fee199574fbp-19"}},
     };
     for (const auto& c : cases) {
-        const ClockDrift d = computeDrift(deriveFigures(), readEntry(c.entry).value);
+        const ClockDrift d = computeDrift(deriveFigures(), parseEntry(c.entry).value);
         const Extended got[] = {d.diffSeconds,  d.diffYears,       d.diffLightYears,
                                 d.flashSeconds, d.siderealMinutes, d.digitsSeconds};
         for (int k = 0; k < 6; ++k) {
@@ -65,8 +65,9 @@ TEST(ClockModel, DriftCarriesExactBits) {
     }
 }
 
-#if defined(CLOCKDRIFT_EXTENDED_NATIVE) && (defined(__x86_64__) || defined(__i386__))
-// The native figures rely on the x87 state the C runtime starts with.
+#if defined(__x86_64__) || defined(__i386__)
+// The native figures rely on the x87 state the C runtime starts with (on MPFR too, the
+// runtime starts the unit so).
 TEST(ClockModel, StartsWithExtendedPrecisionAndNearestRounding) {
     unsigned short control = 0;
     asm("fnstcw %0" : "=m"(control));
@@ -81,7 +82,7 @@ class Report : public testing::TestWithParam<ReportCase> {};
 // Every row, fixed text included, with each value rounded to double only when written.
 TEST_P(Report, WholeText) {
     std::ostringstream out;
-    printClockReport(readEntry(GetParam().entry).value, out);
+    printClockReport(parseEntry(GetParam().entry).value, out);
     EXPECT_EQ(out.str(), reportText(GetParam()));
 }
 

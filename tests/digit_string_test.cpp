@@ -45,7 +45,7 @@ void runRows(const std::vector<AddCase>& rows) {
     carry = 0;
 }
 
-TEST(Add, Table) {
+TEST(Add, KnownSums) {
     runRows({
         {0, true, "5", "5", "10", 1},
         {chained, true, "1", "1", "3", 0},
@@ -152,18 +152,18 @@ int randomCarry(std::mt19937& gen) {
 }
 
 // Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
-// must give the same sum and leave the same carry. The fast path runs in 32-column vector
-// steps where the processor allows, in 8-column word steps otherwise: each is tried here.
+// must give the same sum and leave the same carry. The fast path runs in vector steps where
+// the processor allows, in 8-column word steps otherwise: each is tried here.
 class FastPath : public testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        if (GetParam() && !digits_detail::wideSteps) {
+        if (GetParam() && !digits_detail::vectorSteps) {
             GTEST_SKIP() << "no vector steps on this processor";
         }
-        saved = digits_detail::wideSteps;
-        digits_detail::wideSteps = GetParam();
+        saved = digits_detail::vectorSteps;
+        digits_detail::vectorSteps = GetParam();
     }
-    void TearDown() override { digits_detail::wideSteps = saved; }
+    void TearDown() override { digits_detail::vectorSteps = saved; }
     bool saved = false;
 };
 
@@ -285,7 +285,7 @@ TEST(Add, StepsKnowEveryByteValue) {
 
 // What the processor says of AVX2, asked directly: the feature bit and the operating system's
 // saving of the AVX registers.
-[[maybe_unused]] bool processorHasAvx2() {
+[[maybe_unused]] bool cpuidReportsAvx2() {
 #if defined(__x86_64__)
     unsigned a = 0;
     unsigned b = 0;
@@ -311,9 +311,9 @@ TEST(Add, StepsKnowEveryByteValue) {
 // Every aarch64 processor has NEON.
 TEST(Processor, ChoiceFollowsAvx2) {
 #if defined(__aarch64__)
-    EXPECT_TRUE(digits_detail::wideSteps);
+    EXPECT_TRUE(digits_detail::vectorSteps);
 #else
-    EXPECT_EQ(digits_detail::wideSteps, processorHasAvx2());
+    EXPECT_EQ(digits_detail::vectorSteps, cpuidReportsAvx2());
 #endif
 }
 
@@ -328,22 +328,22 @@ void addLong() {
 }
 
 TEST(Processor, WordStepsNeedNoAvx2) {
-    const bool saved = digits_detail::wideSteps;
-    digits_detail::wideSteps = false;
+    const bool saved = digits_detail::vectorSteps;
+    digits_detail::vectorSteps = false;
     addLong();
-    digits_detail::wideSteps = saved;
+    digits_detail::vectorSteps = saved;
 }
 
 // Where the processor lacks AVX2, choosing the vector steps must really run them.
 TEST(Processor, VectorStepsRunWhenChosen) {
 #if !defined(__aarch64__)
-    if (processorHasAvx2()) {
+    if (cpuidReportsAvx2()) {
         GTEST_SKIP() << "the processor has AVX2; an emulated one without it runs this";
     }
 #if defined(__x86_64__) && !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
-            digits_detail::wideSteps = true;
+            digits_detail::vectorSteps = true;
             addLong();
             std::exit(0);
         },
@@ -357,7 +357,7 @@ struct ToIntCase {
     int value;
 };
 
-TEST(ToInt, Table) {
+TEST(ToInt, KnownTexts) {
     const std::vector<ToIntCase> rows = {
         {"42", 42},
         {"  \t42", 42},

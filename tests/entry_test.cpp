@@ -45,7 +45,7 @@ void expectEntry(const Entry& e, const EntryCase& c) {
 TEST_P(ReadEntry, ValueAndWhatStaysUnread) {
     const auto& c = GetParam();
     std::size_t taken = 0;
-    expectEntry(readEntry(c.text, &taken), c);
+    expectEntry(parseEntry(c.text, &taken), c);
     EXPECT_EQ(std::string_view(c.text).substr(taken), c.unread);
 }
 
@@ -143,8 +143,8 @@ std::vector<std::string> spellings(std::uint64_t below, int q, const std::string
 
 // m × 2^(1-q) for the cases below: a 64-bit significand, or a subnormal's when q is 16446.
 Extended multipleOf(std::uint64_t m, int q) {
-    const bool normal = (m >> 63) != 0;
-    return {m, static_cast<std::uint16_t>(normal ? 16383 + 63 + 1 - q : 0)};
+    const bool normal = (m & x87::integerBit) != 0;
+    return makeExtended(false, normal ? x87::bias + 63 + 1 - q : 0, m);
 }
 
 struct LongCase {
@@ -167,12 +167,12 @@ TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
         const Extended even = multipleOf(c.below, c.q);
         const Extended up = multipleOf(c.below + 1, c.q);
         for (const std::string& text : spellings(c.below, c.q, "")) {
-            const Entry e = readEntry(text);
+            const Entry e = parseEntry(text);
             EXPECT_EQ(e.kind, c.below == 0 ? EntryKind::tooSmall : EntryKind::number) << c.what;
             EXPECT_EQ(e.value, even) << c.what << ": " << text.substr(0, 40);
         }
         for (const std::string& text : spellings(c.below, c.q, beyond)) {
-            const Entry e = readEntry(text);
+            const Entry e = parseEntry(text);
             EXPECT_EQ(e.kind, EntryKind::number) << c.what;
             EXPECT_EQ(e.value, up) << c.what << ": " << text.substr(0, 40);
         }

@@ -2,29 +2,27 @@
 // The two backends of the extended type held to each other, operation by operation: the x87
 // unit is the reference, MPFR must give the same bits. Random operands are drawn mostly from
 // where roundings go wrong: subnormal results, exact ties of the 64-bit rounding, and values
-// at the ties and the overflow of the rounding to double.
-#include "clock/extended_backends.h"
+// at the ties and the overflow of the rounding to double. They never include a NaN: the
+// backends agree on which results are NaNs, but not on a NaN's sign and payload, which no
+// figure of the clock depends on.
+#include "extended/backend.h"
 #include "extended_literal.h"
 #include "midpoints.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
 namespace {
 
-namespace native = extended_native;
-namespace mpfr = extended_mpfr;
+const ExtendedBackend& native = nativeBackend;
+const ExtendedBackend& mpfr = mpfrBackend;
 
-constexpr int bias = 16383;
-constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
-
-Extended make(bool negative, int biased, std::uint64_t significand) {
-    return {significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)};
-}
+using x87::bias;
+using x87::integerBit;
 
 // A significand of `bits` significant bits, the integer bit among them, the lowest one set.
 std::uint64_t shortSignificand(std::mt19937_64& gen, int bits) {
@@ -39,29 +37,29 @@ Extended randomOperand(std::mt19937_64& gen) {
     std::uniform_int_distribution<int> near(-40, 40);
     switch (region(gen)) {
     case 0: // anywhere
-        return make(negative, std::uniform_int_distribution<int>(1, 0x7FFE)(gen),
-                    gen() | integerBit);
+        return makeExtended(negative, std::uniform_int_distribution<int>(1, 0x7FFE)(gen),
+                            gen() | integerBit);
     case 1: // subnormal
-        return make(negative, 0, gen() >> (1 + small(gen) % 63));
+        return makeExtended(negative, 0, gen() >> (1 + small(gen) % 63));
     case 2: // the lowest normal binades
-        return make(negative, 1 + small(gen), gen() | integerBit);
+        return makeExtended(negative, 1 + small(gen), gen() | integerBit);
     case 3: // around 1, so that products and quotients with the others stay where they are
-        return make(negative, bias + near(gen) / 10, gen() | integerBit);
+        return makeExtended(negative, bias + near(gen) / 10, gen() | integerBit);
     case 4: // short significands: their products, quotients and differences are often ties
-        return make(negative, bias + near(gen),
-                    shortSignificand(gen, std::uniform_int_distribution<int>(1, 34)(gen)));
+        return makeExtended(negative, bias + near(gen),
+                            shortSignificand(gen, std::uniform_int_distribution<int>(1, 34)(gen)));
     case 5: // ties and overflow of the rounding to double: 54 bits, the last one set
-        return make(negative, bias + std::uniform_int_distribution<int>(1015, 1024)(gen),
-                    shortSignificand(gen, 54));
+        return makeExtended(negative, bias + std::uniform_int_distribution<int>(1015, 1024)(gen),
+                            shortSignificand(gen, 54));
     case 6: // ties among double's subnormals
-        return make(negative, bias - std::uniform_int_distribution<int>(1022, 1076)(gen),
-                    shortSignificand(gen, std::uniform_int_distribution<int>(1, 54)(gen)));
+        return makeExtended(negative, bias - std::uniform_int_distribution<int>(1022, 1076)(gen),
+                            shortSignificand(gen, std::uniform_int_distribution<int>(1, 54)(gen)));
     case 7: // double's largest values, one bit at a time
-        return make(negative, bias + 1023, ~std::uint64_t{0} << (small(gen) % 64));
+        return makeExtended(negative, bias + 1023, ~std::uint64_t{0} << (small(gen) % 64));
     case 8:
         return (gen() & 3) == 0 ? infinity(negative) : zero(negative);
     default: // the highest binades
-        return make(negative, 0x7FFE - small(gen), gen() | integerBit);
+        return makeExtended(negative, 0x7FFE - small(gen), gen() | integerBit);
     }
 }
 
@@ -71,7 +69,7 @@ int randomInteger(std::mt19937_64& gen) {
     return k < 12 ? some[k] : static_cast<int>(gen());
 }
 
-using Binary = std::function<Extended(Extended, Extended)>;
+using Binary = Extended (*)(Extended, Extended);
 
 struct BinaryCase {
     const char* name;
@@ -81,9 +79,9 @@ struct BinaryCase {
 
 TEST(Backends, AgreeOnEveryOperation) {
     const BinaryCase operations[] = {
-        {"multiply", native::multiply, mpfr::multiply},
-        {"divide", native::divide, mpfr::divide},
-        {"subtract", native::subtract, mpfr::subtract},
+        {"multiply", native.multiply, mpfr.multiply},
+        {"divide", native.divide, mpfr.divide},
+        {"subtract", native.subtract, mpfr.subtract},
     };
     std::mt19937_64 gen(2026);
     for (const auto& op : operations) {
@@ -101,14 +99,12 @@ TEST(Backends, AgreeWithIntegerOperands) {
     for (int i = 0; i < 100'000; ++i) {
         const Extended a = randomOperand(gen);
         const int n = randomInteger(gen);
-        ASSERT_EQ(mpfr::multiplyInteger(a, n), native::multiplyInteger(a, n))
+        ASSERT_EQ(mpfr.multiplyInteger(a, n), native.multiplyInteger(a, n))
             << testing::PrintToString(a) << " * " << n;
-        ASSERT_EQ(mpfr::divideByInteger(a, n), native::divideByInteger(a, n))
+        ASSERT_EQ(mpfr.divideByInteger(a, n), native.divideByInteger(a, n))
             << testing::PrintToString(a) << " / " << n;
-        ASSERT_EQ(mpfr::divideInteger(n, a), native::divideInteger(n, a))
+        ASSERT_EQ(mpfr.divideInteger(n, a), native.divideInteger(n, a))
             << n << " / " << testing::PrintToString(a);
-        const long long wide = static_cast<long long>(gen());
-        ASSERT_EQ(mpfr::widenInteger(wide), native::widenInteger(wide)) << wide;
     }
 }
 
@@ -116,11 +112,11 @@ TEST(Backends, AgreeOnDoubles) {
     std::mt19937_64 gen(11);
     for (int i = 0; i < 200'000; ++i) {
         const Extended a = randomOperand(gen);
-        const double n = native::toDouble(a);
-        const double m = mpfr::toDouble(a);
+        const double n = native.toDouble(a);
+        const double m = mpfr.toDouble(a);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(n), std::bit_cast<std::uint64_t>(m))
             << testing::PrintToString(a);
-        ASSERT_EQ(mpfr::widenDouble(n), native::widenDouble(n)) << n;
+        ASSERT_EQ(mpfr.widen(n), native.widen(n)) << n;
     }
 }
 
@@ -139,14 +135,41 @@ TEST(Backends, AgreeOnCraftedCases) {
     for (const auto& c : cases) {
         const Extended a = hexValue(c.a);
         const Extended b = hexValue(c.b);
-        EXPECT_EQ(native::subtract(a, b), hexValue(c.difference));
-        EXPECT_EQ(mpfr::subtract(a, b), hexValue(c.difference));
+        EXPECT_EQ(native.subtract(a, b), hexValue(c.difference));
+        EXPECT_EQ(mpfr.subtract(a, b), hexValue(c.difference));
     }
     // Double's overflow tie (half an ulp above its largest value) and its least subnormal's tie.
     const Extended overflowTie = hexValue("0x1.fffffffffffff8p+1023");
-    EXPECT_EQ(mpfr::toDouble(overflowTie), native::toDouble(overflowTie));
+    EXPECT_EQ(mpfr.toDouble(overflowTie), native.toDouble(overflowTie));
     const Extended subnormalTie = hexValue("0x1.8p-1074");
-    EXPECT_EQ(mpfr::toDouble(subnormalTie), native::toDouble(subnormalTie));
+    EXPECT_EQ(mpfr.toDouble(subnormalTie), native.toDouble(subnormalTie));
+}
+
+// NaN in, or an invalid operation, gives a NaN on both backends, whatever its bits.
+TEST(Backends, AgreeOnWhatIsNan) {
+    const Extended nan = makeExtended(false, x87::exponentMask, integerBit | integerBit >> 1);
+    const Extended one = hexValue("0x1p+0");
+    const struct {
+        const char* what;
+        Binary operation;
+        Binary other;
+        Extended a;
+        Extended b;
+    } cases[] = {
+        {"nan * 1", native.multiply, mpfr.multiply, nan, one},
+        {"1 / nan", native.divide, mpfr.divide, one, nan},
+        {"nan - nan", native.subtract, mpfr.subtract, nan, nan},
+        {"inf - inf", native.subtract, mpfr.subtract, infinity(), infinity()},
+        {"0 * inf", native.multiply, mpfr.multiply, zero(), infinity(true)},
+        {"0 / 0", native.divide, mpfr.divide, zero(true), zero()},
+        {"inf / inf", native.divide, mpfr.divide, infinity(), infinity()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(isNan(c.operation(c.a, c.b))) << c.what << " on the x87 unit";
+        EXPECT_TRUE(isNan(c.other(c.a, c.b))) << c.what << " on MPFR";
+    }
+    EXPECT_TRUE(std::isnan(native.toDouble(nan)));
+    EXPECT_TRUE(std::isnan(mpfr.toDouble(nan)));
 }
 
 // Decimal text exactly halfway between two extended values, and the same less or more by one
@@ -172,7 +195,7 @@ TEST(Backends, AgreeOnDecimalTies) {
                 std::to_string(static_cast<long>(digits.size()) - m.q),
         };
         for (const auto& text : texts) {
-            EXPECT_EQ(mpfr::fromDecimal(text.c_str()), native::fromDecimal(text.c_str()))
+            EXPECT_EQ(mpfr.fromDecimal(text.c_str()), native.fromDecimal(text.c_str()))
                 << text.substr(0, 40) << "... " << text.size() << " characters";
         }
     }

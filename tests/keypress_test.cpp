@@ -25,7 +25,7 @@ int signalNumber(const std::string& name) {
 
 // Starts the program, answers the prompt and returns once it waits for the key.
 Session atWait(const std::string& typed = "1\r") {
-    Session s = startSession({CLOCKDRIFT_PROGRAM});
+    Session s = startSession({programPath()});
     EXPECT_TRUE(readUntil(s, "simulate: "));
     send(s, typed);
     EXPECT_TRUE(readUntil(s, "PI = 0.00750072 seconds\r\n\r\n"));
@@ -74,7 +74,7 @@ class MultiByteKey : public testing::TestWithParam<int> {};
 TEST_P(MultiByteKey, ConsumedWhole) {
     Session s = startSession({"/bin/sh", "-c",
                               "\"$0\"; IFS= read -r line; printf 'after:[%s]\\n' \"$line\"",
-                              CLOCKDRIFT_PROGRAM});
+                              programPath()});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Pauses, MultiByteKey, testing::Values(0, 20));
 
 // With standard input piped the entry comes from the pipe, yet the key still from the terminal.
 TEST(KeyWait, PipedInputStillWaitsAtTerminal) {
-    Session s = startSession({CLOCKDRIFT_PROGRAM}, "1\nleft over in the pipe\n");
+    Session s = startSession({programPath()}, "1\nleft over in the pipe\n");
     ASSERT_TRUE(waitForMode(s, true));
     EXPECT_TRUE(running(s));
     send(s, "x");
@@ -127,7 +127,7 @@ class IgnoredSignal : public testing::TestWithParam<const char*> {};
 // A signal the caller chose to ignore stays ignored: the wait goes on.
 TEST_P(IgnoredSignal, KeepsWaiting) {
     const std::string script = std::string("trap '' ") + GetParam() + "; exec \"$0\"";
-    Session s = startSession({"/bin/sh", "-c", script, CLOCKDRIFT_PROGRAM});
+    Session s = startSession({"/bin/sh", "-c", script, programPath()});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", 
 TEST(KeyWait, StopsRestoredAndWaitsAgainWhenContinued) {
     const std::string script = "set -m; \"$0\"; echo \"stopped $?\"; read -r go; "
                                "fg > /dev/null; echo \"ended $?\"";
-    Session s = startSession({"/bin/bash", "--norc", "-c", script, CLOCKDRIFT_PROGRAM});
+    Session s = startSession({"/bin/bash", "--norc", "-c", script, programPath()});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
@@ -181,7 +181,7 @@ class OutputElsewhere : public testing::TestWithParam<ElsewhereCase> {};
 TEST_P(OutputElsewhere, EndsWithoutWaiting) {
     const std::string scratch = testing::TempDir() + "clockdrift-elsewhere";
     Session s =
-        startSession({"/bin/bash", "--norc", "-c", GetParam().script, CLOCKDRIFT_PROGRAM, scratch});
+        startSession({"/bin/bash", "--norc", "-c", GetParam().script, programPath(), scratch});
     EXPECT_TRUE(readUntil(s, "ended 0\r\n"));
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
     EXPECT_TRUE(exitedZero(finish(s)));

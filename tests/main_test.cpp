@@ -19,7 +19,7 @@ const std::string reportForOne = reportText(reportTable().front());
 // Types entry and Enter at the prompt, presses a key once the program waits for one, and
 // returns everything the terminal showed.
 std::string converse(const std::string& entry) {
-    Session s = startSession({CLOCKDRIFT_PROGRAM});
+    Session s = startSession({programPath()});
     EXPECT_TRUE(readUntil(s, "simulate: "));
     send(s, entry + "\r");
     EXPECT_TRUE(waitForMode(s, true));

@@ -8,6 +8,10 @@
 #include <termios.h>
 #include <vector>
 
+// The program under test: its path comes from the environment variable CLOCKDRIFT_PROGRAM,
+// which CTest sets. Without it the test run stops and says so.
+const std::string& programPath();
+
 // A child process on its own pseudo-terminal, and everything it has written there.
 struct Session {
     pid_t pid = -1;

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
-#pragma once
+#include "midpoints.h"
 
-// Exact decimal digits of values halfway between two neighbouring extended values: the
-// hardest entries to round, and the longest.
-
-#include <cstdint>
-#include <string>
 #include <vector>
+
+namespace {
 
 using Limbs = std::vector<std::uint64_t>; // base 10^9, least significant first
 
-inline void mulAdd(Limbs& limbs, std::uint64_t factor, std::uint64_t add) {
+void mulAdd(Limbs& limbs, std::uint64_t factor, std::uint64_t add) {
     std::uint64_t c = add;
     for (auto& limb : limbs) {
         const std::uint64_t v = limb * factor + c;
@@ -22,9 +19,10 @@ inline void mulAdd(Limbs& limbs, std::uint64_t factor, std::uint64_t add) {
     }
 }
 
-// The exact decimal digits of the midpoint (2 × below + 1) × 2^-q: that odd number times 5^q,
-// the point q places from the right.
-inline std::string midpointDigits(std::uint64_t below, int q) {
+} // namespace
+
+// That odd number times 5^q.
+std::string midpointDigits(std::uint64_t below, int q) {
     Limbs limbs{0};
     mulAdd(limbs, 1, below);
     mulAdd(limbs, 2, 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The extended operations computed by MPFR, bit for bit as the x87 unit computes them: 64-bit
 // precision, the x87 exponent range, subnormals, one rounding to nearest per operation.
-#include "clock/extended_backends.h"
+#include "extended/backend.h"
 
 #include <mpfr.h>
 
@@ -12,10 +12,6 @@ constexpr mpfr_prec_t precision = 64;
 // value (2 - 2^-63) × 2^16383 has e = 16384, the least subnormal 2^-16445 has e = -16444.
 constexpr mpfr_exp_t emin = -16444;
 constexpr mpfr_exp_t emax = 16384;
-constexpr int bias = 16383;
-constexpr std::uint16_t exponentBits = 0x7FFF;
-constexpr std::uint16_t signBit = 0x8000;
-constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
 
 // The exponent range and the flags are settings of the whole thread: each operation sets its
 // own and puts the caller's back, so other users of MPFR in the process see no change.
@@ -40,44 +36,44 @@ void leave(const Settings& saved) {
 
 // Exact: every extended value has at most 64 significant bits and lies in the range.
 void load(mpfr_ptr r, Extended x) {
-    const int biased = x.signExponent & exponentBits;
-    const bool negative = (x.signExponent & signBit) != 0;
-    if (biased == exponentBits) {
-        if (x.significand == integerBit) {
-            mpfr_set_inf(r, negative ? -1 : 1);
-        } else {
-            mpfr_set_nan(r);
-        }
+    const int biased = biasedExponent(x);
+    if (isInfinite(x)) {
+        mpfr_set_inf(r, isNegative(x) ? -1 : 1);
+        return;
+    }
+    if (isNan(x)) {
+        mpfr_set_nan(r);
         return;
     }
     // A subnormal (biased exponent 0) has the least normal's scale.
-    const long scale = (biased == 0 ? 1 : biased) - bias - 63;
+    const long scale = (biased == 0 ? 1 : biased) - x87::bias - 63;
     mpfr_set_uj_2exp(r, x.significand, scale, MPFR_RNDN);
-    if (negative) {
+    if (isNegative(x)) {
         mpfr_neg(r, r, MPFR_RNDN);
     }
 }
 
 Extended store(mpfr_srcptr r) {
-    const std::uint16_t sign = mpfr_signbit(r) != 0 ? signBit : 0;
+    const bool negative = mpfr_signbit(r) != 0;
     if (mpfr_nan_p(r) != 0) {
-        return {integerBit | (integerBit >> 1), static_cast<std::uint16_t>(signBit | exponentBits)};
+        // The x87 unit's own NaN for an invalid operation; MPFR keeps no payload.
+        return makeExtended(true, x87::exponentMask, x87::integerBit | x87::integerBit >> 1);
     }
     if (mpfr_inf_p(r) != 0) {
-        return {integerBit, static_cast<std::uint16_t>(sign | exponentBits)};
+        return infinity(negative);
     }
     if (mpfr_zero_p(r) != 0) {
-        return {0, sign};
+        return zero(negative);
     }
     // r is 0.1xxx × 2^e: the biased exponent is e - 1 + bias, or 0 for a subnormal, which
     // then has the least normal's scale.
-    const long biased = mpfr_get_exp(r) - 1 + bias;
-    const long scale = biased >= 1 ? biased - bias - 63 : 1 - bias - 63;
+    const long biased = mpfr_get_exp(r) - 1 + x87::bias;
+    const long scale = biased >= 1 ? biased - x87::bias - 63 : 1 - x87::bias - 63;
     MPFR_DECL_INIT(m, precision);
     mpfr_abs(m, r, MPFR_RNDN);
     mpfr_mul_2si(m, m, -scale, MPFR_RNDN); // exact: an integer below 2^64
     const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(m, MPFR_RNDN));
-    return {significand, static_cast<std::uint16_t>(sign | (biased >= 1 ? biased : 0))};
+    return makeExtended(negative, biased >= 1 ? static_cast<int>(biased) : 0, significand);
 }
 
 // Runs one MPFR operation into a result of the extended format: rounded once in the extended
@@ -111,16 +107,11 @@ template <typename Operation> Extended withInteger(Extended a, Operation operati
     });
 }
 
-} // namespace
+// The operations, named as the table names them.
+namespace onMpfr {
 
-namespace extended_mpfr {
-
-Extended widenDouble(double value) {
+Extended widen(double value) {
     return rounded([&](mpfr_ptr r) { return mpfr_set_d(r, value, MPFR_RNDN); });
-}
-
-Extended widenInteger(long long value) {
-    return rounded([&](mpfr_ptr r) { return mpfr_set_sj(r, value, MPFR_RNDN); });
 }
 
 Extended multiply(Extended a, Extended b) {
@@ -165,4 +156,18 @@ Extended fromDecimal(const char* text) {
     return rounded([&](mpfr_ptr r) { return mpfr_strtofr(r, text, nullptr, 10, MPFR_RNDN); });
 }
 
-} // namespace extended_mpfr
+} // namespace onMpfr
+
+} // namespace
+
+const ExtendedBackend mpfrBackend = {
+    .widen = onMpfr::widen,
+    .multiply = onMpfr::multiply,
+    .multiplyInteger = onMpfr::multiplyInteger,
+    .divide = onMpfr::divide,
+    .divideByInteger = onMpfr::divideByInteger,
+    .divideInteger = onMpfr::divideInteger,
+    .subtract = onMpfr::subtract,
+    .toDouble = onMpfr::toDouble,
+    .fromDecimal = onMpfr::fromDecimal,
+};

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,6 +85,18 @@ std::optional<int> reap(pid_t pid, int master, std::string* out) {
 }
 
 } // namespace
+
+const std::string& programPath() {
+    static const std::string path = [] {
+        const char* named = std::getenv("CLOCKDRIFT_PROGRAM");
+        if (named == nullptr || *named == '\0') {
+            (void)std::fputs("set CLOCKDRIFT_PROGRAM to the path of the program to test\n", stderr);
+            std::exit(2);
+        }
+        return std::string(named);
+    }();
+    return path;
+}
 
 Session startSession(const std::vector<std::string>& argv, std::optional<std::string> stdinText) {
     Session s;
@@ -225,12 +239,12 @@ std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_vi
 } // namespace
 
 std::optional<int> runDetached(std::string_view stdinText, std::string& output) {
-    return runPiped({CLOCKDRIFT_PROGRAM}, stdinText, output);
+    return runPiped({programPath()}, stdinText, output);
 }
 
 std::optional<int> runShell(const std::string& script, std::string& output,
                             const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"/bin/bash", "-c", script, CLOCKDRIFT_PROGRAM};
+    std::vector<std::string> argv{"/bin/bash", "-c", script, programPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     return runPiped(argv, "", output);
 }

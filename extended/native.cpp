@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The extended operations on the x87 unit itself, through long double.
-#include "clock/extended_backends.h"
+#include "extended/backend.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,16 +30,11 @@ Extended pattern(long double v) {
     return x;
 }
 
-} // namespace
+// The operations, named as the table names them.
+namespace onX87 {
 
-namespace extended_native {
-
-Extended widenDouble(double value) {
+Extended widen(double value) {
     return pattern(value);
-}
-
-Extended widenInteger(long long value) {
-    return pattern(static_cast<long double>(value));
 }
 
 Extended multiply(Extended a, Extended b) {
@@ -76,4 +71,18 @@ Extended fromDecimal(const char* text) {
     return pattern(std::strtold(text, nullptr));
 }
 
-} // namespace extended_native
+} // namespace onX87
+
+} // namespace
+
+const ExtendedBackend nativeBackend = {
+    .widen = onX87::widen,
+    .multiply = onX87::multiply,
+    .multiplyInteger = onX87::multiplyInteger,
+    .divide = onX87::divide,
+    .divideByInteger = onX87::divideByInteger,
+    .divideInteger = onX87::divideInteger,
+    .subtract = onX87::subtract,
+    .toDouble = onX87::toDouble,
+    .fromDecimal = onX87::fromDecimal,
+};

@@ -1,19 +1,7 @@
 // SPDX-License-Identifier: MIT
-#pragma once
+#include "report_table.h"
 
-// The report for the entries worth checking, written out in full.
-
-#include <ostream>
-#include <string>
-#include <vector>
-
-struct ReportCase {
-    const char* entry;
-    // The values of rows 1, 2, 3, 6, 7, 9 and 10; the other rows are fixed text.
-    std::vector<std::string> values;
-};
-
-inline const std::vector<ReportCase>& reportTable() {
+const std::vector<ReportCase>& reportTable() {
     static const std::vector<ReportCase> table = {
         {"1", {"12776", "0.000404836", "0.000405137", "365", "6.09326", "4.78315", "0.00750072"}},
         {"0.5",
@@ -52,7 +40,7 @@ inline const std::vector<ReportCase>& reportTable() {
 }
 
 // Everything the report writes, from its two opening line ends to its last empty line.
-inline std::string reportText(const ReportCase& c) {
+std::string reportText(const ReportCase& c) {
     const auto& v = c.values;
     return "\n\n"
            "The difference in number of seconds =  " +
@@ -69,6 +57,6 @@ inline std::string reportText(const ReportCase& c) {
            " seconds\n\n";
 }
 
-inline void PrintTo(const ReportCase& c, std::ostream* os) {
+void PrintTo(const ReportCase& c, std::ostream* os) {
     *os << c.entry;
 }

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "clock/dialogue.h"
+
+#include "clock/clock_model.h"
+
+#include <ostream>
+
+namespace {
+
+// Each test stands alone, as the dialogue has always had it: -0 is zero, and a NaN would be
+// none of the three.
+Answer answerToNumber(Extended years) {
+    if (isZero(years)) {
+        return Answer::minimum;
+    }
+    if (!isNan(years) && isNegative(years)) {
+        return Answer::negative;
+    }
+    if (!isNan(years)) {
+        return Answer::report;
+    }
+    return Answer::nothing;
+}
+
+} // namespace
+
+// An entry that cannot be held never reaches the clock: it gets its own message, unless it is
+// negative, which is the message any negative entry gets.
+Answer answerTo(const Entry& entry) {
+    switch (entry.kind) {
+    case EntryKind::number:
+        return answerToNumber(entry.value);
+    case EntryKind::notNumber:
+        return Answer::notNumber;
+    case EntryKind::tooLarge:
+        return isNegative(entry.value) ? Answer::negative : Answer::tooLarge;
+    case EntryKind::tooSmall:
+        return isNegative(entry.value) ? Answer::negative : Answer::tooSmall;
+    }
+    return Answer::nothing;
+}
+
+const char* messageOf(Answer answer) {
+    switch (answer) {
+    case Answer::minimum:
+        return "The minimum number of years that can be simulated is 1...";
+    case Answer::negative:
+        return "Negative number of years do not exist...";
+    case Answer::notNumber:
+        return "The number of years must be a number...";
+    case Answer::tooLarge:
+        return "The number of years is too large to simulate...";
+    case Answer::tooSmall:
+        return "The number of years is too small to simulate...";
+    case Answer::report:
+    case Answer::nothing:
+        break;
+    }
+    return nullptr;
+}
+
+void writeHeader(std::ostream& out) {
+    out << "This is a clock made jointly by Pellard and Kovrin which converts time at the North "
+           "Pole which is a circular orbit to an eliptical one using 30 digits of the "
+           "mathematical constant PI"
+        << std::endl;
+    out << std::endl << std::endl;
+    out << "The maximum number of years that can be simulated is 20e+300 years." << std::endl;
+    out << std::endl << std::endl << std::endl;
+    out << "Enter the number of years to simulate: " << std::flush;
+}
+
+void writeAnswer(std::ostream& out, const Entry& entry) {
+    const Answer answer = answerTo(entry);
+    if (answer == Answer::report) {
+        printClockReport(entry.value, out);
+    } else if (const char* message = messageOf(answer)) {
+        out << std::endl << message << std::endl;
+    }
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clock/entry.h"
+
+#include <iostream>
+
+// What the dialogue answers an entry with.
+enum class Answer {
+    report,    // greater than zero
+    minimum,   // zero, of either sign
+    negative,  // below zero, however large or small
+    notNumber, // nothing that reads as a number
+    tooLarge,  // beyond the extended range
+    tooSmall,  // not zero, yet rounds to zero
+    nothing,   // a NaN, which no entry reads as: none of the three tests fires
+};
+
+Answer answerTo(const Entry& entry);
+
+// The one-line message, or nullptr for the report and for nothing.
+const char* messageOf(Answer answer);
+
+// The header, the limits line and the prompt.
+void writeHeader(std::ostream& out);
+
+// The answer to the entry: a line end and its message, or the report.
+void writeAnswer(std::ostream& out, const Entry& entry);

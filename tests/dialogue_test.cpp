@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// What the dialogue answers each kind of entry with, and the bytes it writes for it.
+#include "clock/dialogue.h"
+#include "clock/entry.h"
+#include "report_table.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct AnswerCase {
+    const char* entry;
+    Answer answer;
+    const char* message; // nullptr: no message
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << '"' << c.entry << '"';
+}
+
+constexpr const char* minimum = "The minimum number of years that can be simulated is 1...";
+constexpr const char* negative = "Negative number of years do not exist...";
+
+class Answers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answers, KindAndText) {
+    const AnswerCase& c = GetParam();
+    const Entry entry = parseEntry(c.entry);
+    EXPECT_EQ(answerTo(entry), c.answer);
+    std::ostringstream out;
+    writeAnswer(out, entry);
+    if (c.message != nullptr) {
+        EXPECT_STREQ(messageOf(c.answer), c.message);
+        EXPECT_EQ(out.str(), std::string("\n") + c.message + "\n");
+    } else {
+        EXPECT_EQ(messageOf(c.answer), nullptr);
+        EXPECT_EQ(out.str().substr(0, 41), "\n\nThe difference in number of seconds =  ");
+    }
+}
+
+// The limits line names neither bound: entries beyond them still get the report.
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Answers,
+    testing::Values(
+        AnswerCase{"1", Answer::report, nullptr}, AnswerCase{"0.5", Answer::report, nullptr},
+        AnswerCase{"1e301", Answer::report, nullptr},
+        AnswerCase{"4e-4951", Answer::report, nullptr}, AnswerCase{"0", Answer::minimum, minimum},
+        AnswerCase{"-0", Answer::minimum, minimum},
+        AnswerCase{"0e-99999", Answer::minimum, minimum},
+        AnswerCase{"-5", Answer::negative, negative},
+        AnswerCase{"-4e-4951", Answer::negative, negative},
+        AnswerCase{"-1e5000", Answer::negative, negative},
+        AnswerCase{"-1e-5000", Answer::negative, negative},
+        AnswerCase{"abc", Answer::notNumber, "The number of years must be a number..."},
+        AnswerCase{"", Answer::notNumber, "The number of years must be a number..."},
+        AnswerCase{"1e5000", Answer::tooLarge, "The number of years is too large to simulate..."},
+        AnswerCase{"1e-5000", Answer::tooSmall,
+                   "The number of years is too small to simulate..."}));
+
+// No entry reads as a NaN, yet the three tests keep their shape: none of them fires.
+TEST(Answers, NanGetsNothing) {
+    for (bool sign : {false, true}) {
+        const Entry nan{EntryKind::number, makeExtended(sign, x87::exponentMask,
+                                                        x87::integerBit | x87::integerBit >> 1)};
+        EXPECT_EQ(answerTo(nan), Answer::nothing) << "sign " << sign;
+        std::ostringstream out;
+        writeAnswer(out, nan);
+        EXPECT_EQ(out.str(), "") << "sign " << sign;
+    }
+}
+
+TEST(Answers, ReportIsTheWholeReport) {
+    std::ostringstream out;
+    writeAnswer(out, parseEntry("1"));
+    EXPECT_EQ(out.str(), reportText(reportTable().front()));
+}
+
+} // namespace
