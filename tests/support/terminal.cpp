@@ -122,6 +122,17 @@ Session startSession(const std::vector<std::string>& argv, std::optional<std::st
     return s;
 }
 
+Session startChild(void (*body)()) {
+    Session s;
+    s.pid = forkpty(&s.master, nullptr, nullptr, nullptr);
+    if (s.pid == 0) {
+        body();
+        _exit(0);
+    }
+    tcgetattr(s.master, &s.initial);
+    return s;
+}
+
 bool readUntil(Session& s, std::string_view needle) {
     const auto deadline = Clock::now() + patience;
     while (s.output.find(needle) == std::string::npos) {

@@ -32,6 +32,10 @@ struct Session {
 Session startSession(const std::vector<std::string>& argv,
                      std::optional<std::string> stdinText = std::nullopt);
 
+// Runs body in a child process on a new pseudo-terminal, which is its controlling terminal;
+// the child ends with status 0 if body returns.
+Session startChild(void (*body)());
+
 // Collects output until it contains needle; false after ten seconds.
 bool readUntil(Session& s, std::string_view needle);
 
