@@ -123,12 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{".", none, "0", ""}, EntryCase{"-.e5", none, "0", "e5"},
                     EntryCase{"e5", none, "0", "e5"}));
 
-// The midpoint above below × 2^(1-q) written three ways: as a fraction with the point in place,
-// as an integer with an exponent, and with the point moved to the left and the exponent making
-// up for it. tail is appended to the digits.
+// The midpoint above below × 2^(1-q) written four ways: as a fraction with the point in place,
+// as an integer with an exponent, with the point moved to the left and the exponent making up
+// for it, and as an integer with ".0" after it, whose zero is another run of digits. tail is
+// appended to the digits.
 std::vector<std::string> spellings(std::uint64_t below, int q, const std::string& tail) {
     const std::string digits = midpointDigits(below, q);
-    const long places = q + static_cast<long>(tail.size());
+    const std::string places = std::to_string(q + static_cast<long>(tail.size()));
     std::string fraction;
     if (static_cast<std::size_t>(q) >= digits.size()) {
         fraction = "0." + std::string(static_cast<std::size_t>(q) - digits.size(), '0') + digits;
@@ -136,9 +137,10 @@ std::vector<std::string> spellings(std::uint64_t below, int q, const std::string
         fraction = digits.substr(0, digits.size() - static_cast<std::size_t>(q)) + "." +
                    digits.substr(digits.size() - static_cast<std::size_t>(q));
     }
-    return {fraction + tail, digits + tail + "e-" + std::to_string(places),
+    return {fraction + tail, digits + tail + "e-" + places,
             "0.00000" + digits + tail + "e" +
-                std::to_string(5 + static_cast<long>(digits.size()) - q)};
+                std::to_string(5 + static_cast<long>(digits.size()) - q),
+            digits + tail + ".0e-" + places};
 }
 
 // m × 2^(1-q) for the cases below: a 64-bit significand, or a subnormal's when q is 16446.
@@ -153,8 +155,20 @@ struct LongCase {
     int q;
 };
 
+// The entry read whole, and in pieces of one character and of 4096, as blocks would cut it:
+// every way must give the same.
+void expectRead(const std::string& text, EntryKind kind, Extended value, const char* what) {
+    for (std::size_t piece : {text.size(), std::size_t{1}, std::size_t{4096}}) {
+        std::size_t taken = 0;
+        const Entry e = readInPieces(text, piece, taken);
+        EXPECT_EQ(e.kind, kind) << what << ", pieces of " << piece;
+        EXPECT_EQ(e.value, value) << what << ", pieces of " << piece << ": " << text.substr(0, 40);
+    }
+}
+
 // Halfway cases round to even; the same digits with a 1 far beyond them round up, however many
-// digits come between. The low binade's midpoints are the longest there are.
+// digits come between, and whatever digits, points and blocks come after it. The low binade's
+// midpoints are the longest there are.
 TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
     const LongCase cases[] = {
         {"between 1 and its successor", 1ULL << 63, 64},
@@ -167,14 +181,12 @@ TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
         const Extended even = multipleOf(c.below, c.q);
         const Extended up = multipleOf(c.below + 1, c.q);
         for (const std::string& text : spellings(c.below, c.q, "")) {
-            const Entry e = parseEntry(text);
-            EXPECT_EQ(e.kind, c.below == 0 ? EntryKind::tooSmall : EntryKind::number) << c.what;
-            EXPECT_EQ(e.value, even) << c.what << ": " << text.substr(0, 40);
+            expectRead(text, c.below == 0 ? EntryKind::tooSmall : EntryKind::number, even, c.what);
         }
-        for (const std::string& text : spellings(c.below, c.q, beyond)) {
-            const Entry e = parseEntry(text);
-            EXPECT_EQ(e.kind, EntryKind::number) << c.what;
-            EXPECT_EQ(e.value, up) << c.what << ": " << text.substr(0, 40);
+        for (const std::string& tail : {beyond, beyond + "000"}) {
+            for (const std::string& text : spellings(c.below, c.q, tail)) {
+                expectRead(text, EntryKind::number, up, c.what);
+            }
         }
     }
 }

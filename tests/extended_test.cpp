@@ -12,7 +12,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <mpfr.h>
 #include <random>
 #include <string>
 
@@ -170,6 +173,55 @@ TEST(Backends, AgreeOnWhatIsNan) {
     }
     EXPECT_TRUE(std::isnan(native.toDouble(nan)));
     EXPECT_TRUE(std::isnan(mpfr.toDouble(nan)));
+}
+
+// MPFR's exponent range and flags belong to whoever else in the process uses MPFR: after every
+// operation they are what the caller had, whether it had set them wide or narrow, raised or
+// clear. The operands raise every flag: inexact, overflow, underflow, NaN, division by zero.
+TEST(Backends, MpfrLeavesTheCallersStateAsItWas) {
+    struct State {
+        mpfr_exp_t emin;
+        mpfr_exp_t emax;
+        mpfr_flags_t flags;
+    };
+    const State before{mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save()};
+    const State states[] = {
+        {mpfr_get_emin_min(), mpfr_get_emax_max(), 0},
+        {-100, 100, MPFR_FLAGS_ALL},
+        {-30000, 30000, MPFR_FLAGS_INEXACT | MPFR_FLAGS_OVERFLOW},
+    };
+    const Extended huge = hexValue("0x1p+16383");
+    const Extended tiny = hexValue("0x1p-16445");
+    const Extended third = hexValue("0x1.5555555555555556p-2");
+    const std::function<void()> operations[] = {
+        [&] { mpfr.widen(0.1); },
+        [&] { mpfr.multiply(huge, huge); },
+        [&] { mpfr.multiply(tiny, third); },
+        [&] { mpfr.multiplyInteger(huge, 3); },
+        [&] { mpfr.divide(third, zero()); },
+        [&] { mpfr.divide(zero(), zero()); },
+        [&] { mpfr.divideByInteger(tiny, 3); },
+        [&] { mpfr.divideInteger(1, third); },
+        [&] { mpfr.subtract(infinity(), infinity()); },
+        [&] { mpfr.toDouble(third); },
+        [&] { mpfr.toDouble(huge); },
+        [&] { mpfr.fromDecimal("0.1e0"); },
+        [&] { mpfr.fromDecimal("0.1e-5000"); },
+    };
+    for (const State& state : states) {
+        for (std::size_t k = 0; k < std::size(operations); ++k) {
+            ASSERT_EQ(mpfr_set_emin(state.emin), 0);
+            ASSERT_EQ(mpfr_set_emax(state.emax), 0);
+            mpfr_flags_restore(state.flags, MPFR_FLAGS_ALL);
+            operations[k]();
+            EXPECT_EQ(mpfr_get_emin(), state.emin) << "operation " << k;
+            EXPECT_EQ(mpfr_get_emax(), state.emax) << "operation " << k;
+            EXPECT_EQ(mpfr_flags_save(), state.flags) << "operation " << k;
+        }
+    }
+    mpfr_set_emin(before.emin);
+    mpfr_set_emax(before.emax);
+    mpfr_flags_restore(before.flags, MPFR_FLAGS_ALL);
 }
 
 // Decimal text exactly halfway between two extended values, and the same less or more by one

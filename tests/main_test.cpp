@@ -147,4 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "(sleep 0.2; echo 1) | \"$0\" 2>&1 | true; echo \"${PIPESTATUS[1]}\"", 0,
                   "141\n"}));
 
+// A pipe hands over what has been written so far: a short read is not the end of the entry.
+INSTANTIATE_TEST_SUITE_P(
+    SlowPipes, ShellRun,
+    testing::Values(
+        ShellCase{"entry in two writes",
+                  "{ printf 1; sleep 0.2; printf '5\\n'; } | \"$0\" | grep 'seconds ='", 0,
+                  "The difference in number of seconds =  191641\n"},
+        // 15 written as 15 and 70,000 zeros, then an exponent, in writes of all sizes.
+        ShellCase{"entry longer than a block, from a pipe and from a file",
+                  "zeros() { head -c 70000 /dev/zero | tr '\\0' 0; }; "
+                  "{ printf 15; zeros; printf 'e-70000\\n'; } > \"$1\"; "
+                  "\"$0\" < \"$1\" | grep 'seconds ='; "
+                  "{ printf 1; sleep 0.2; printf 5; zeros; sleep 0.2; printf 'e-70000\\n'; } | "
+                  "\"$0\" | grep 'seconds ='",
+                  0,
+                  "The difference in number of seconds =  191641\n"
+                  "The difference in number of seconds =  191641\n"}));
+
 } // namespace
