@@ -145,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A reader that has gone ends the program the usual way, not with a message.
         ShellCase{"closed pipe",
                   "(sleep 0.2; echo 1) | \"$0\" 2>&1 | true; echo \"${PIPESTATUS[1]}\"", 0,
-                  "141\n"}));
+                  "141\n"},
+        // The same reader, gone only after the program wrote all it had to.
+        ShellCase{
+            "pipe closed after the answer",
+            "echo 1 | \"$0\" | { sleep 0.2; head -1 > /dev/null; }; echo \"${PIPESTATUS[1]}\"", 0,
+            "0\n"}));
 
 // A pipe hands over what has been written so far: a short read is not the end of the entry.
 INSTANTIATE_TEST_SUITE_P(
