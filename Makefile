@@ -9,21 +9,39 @@ CMAKE        ?= cmake
 CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench sanitize fuzz lint install uninstall package test-package \
+.PHONY: all configure build run test bench sanitize fuzz lint install uninstall package test-package \
+	test-autopkgtest s390x test-s390x \
 	windows test-windows aarch64 test-aarch64 clean
 
 all: build
 
-# PREFIX is where make install will put things; under /usr the library goes to the
-# multiarch folder, which is chosen here.
-$(BUILD)/CMakeCache.txt:
+# What a build was configured with, read from its cache; and whether a setting was asked for
+# (on the command line or in the environment) rather than taken from the defaults above.
+cached = $(shell sed -n 's/^$(1):[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
+asked  = $(filter command environment,$(firstword $(origin $(1))))
+
+# A build remembers its PREFIX and BUILD_TYPE; asking for others configures it again. PREFIX
+# is where make install will put things; under /usr the library goes to the multiarch
+# folder, which is chosen here.
+CONFIGURED_PREFIX := $(call cached,CMAKE_INSTALL_PREFIX)
+CONFIGURED_TYPE   := $(call cached,CMAKE_BUILD_TYPE)
+RECONFIGURE := $(or $(and $(call asked,PREFIX),$(filter-out $(PREFIX),$(CONFIGURED_PREFIX))), \
+	$(and $(call asked,BUILD_TYPE),$(filter-out $(BUILD_TYPE),$(CONFIGURED_TYPE))))
+configure:
+ifeq ($(CONFIGURED_PREFIX),)
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		$(CMAKE_FLAGS)
+else ifneq ($(RECONFIGURE),)
+	@echo "$(BUILD) was configured for PREFIX=$(CONFIGURED_PREFIX)" \
+		"BUILD_TYPE=$(CONFIGURED_TYPE): configuring it again"
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+		$(CMAKE_FLAGS)
+endif
 
-build: $(BUILD)/CMakeCache.txt
+build: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-run: $(BUILD)/CMakeCache.txt
+run: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target clockdrift
 	@$(BUILD)/clock/clockdrift
 
@@ -75,13 +93,19 @@ lint:
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
 # The program, its manual page and the library, from what make built: nothing is configured
-# or built here, so sudo make install leaves no file of root's in the build. DESTDIR stages the
-# whole tree elsewhere. The list of installed files is kept apart from CMake's own manifest,
-# which every install (the tests' too) rewrites, one list for each PREFIX and DESTDIR.
-INSTALLED ?= $(BUILD)/installed$(subst /,-,$(DESTDIR)$(PREFIX)).txt
+# or built here, so sudo make install writes into the build only its record of what it
+# installed. DESTDIR stages the whole tree elsewhere. The record is kept apart from CMake's
+# own manifest, which every install (the tests' too) rewrites, one for each PREFIX and DESTDIR.
+# The PREFIX is the one the build was configured with: the library's folder was chosen for
+# it, so another is refused rather than half honoured.
+INSTALL_PREFIX := $(if $(call asked,PREFIX),$(PREFIX),$(or $(CONFIGURED_PREFIX),$(PREFIX)))
+INSTALLED ?= $(BUILD)/installed$(subst /,-,$(DESTDIR)$(INSTALL_PREFIX)).txt
 install:
 	@test -f $(BUILD)/cmake_install.cmake || { echo "nothing is built in $(BUILD): run make first" >&2; exit 1; }
-	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	@test "$(INSTALL_PREFIX)" = "$(CONFIGURED_PREFIX)" || { echo "$(BUILD) is configured for" \
+		"PREFIX=$(CONFIGURED_PREFIX), not $(INSTALL_PREFIX): run make PREFIX=$(INSTALL_PREFIX)" \
+		"first (not as root), then make install again" >&2; exit 1; }
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(INSTALL_PREFIX)
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED).new
 	mv -f $(INSTALLED).new $(INSTALLED)
 	rm -f $(BUILD)/install_manifest.txt
@@ -93,28 +117,27 @@ uninstall:
 	sh package/uninstall.sh $(INSTALLED)
 	rm -f $(INSTALLED)
 
-# Debian packages for /usr, built in their own folder with Debian's hardening flags:
-# build-package/clockdrift_*.deb and build-package/libclockdrift-digits-dev_*.deb. The same
-# commit gives the same bytes: timestamps come from the last commit, modes not from umask.
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
-MAINTAINER        ?= clockdrift maintainers <maintainers@clockdrift.invalid>
-package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+# The Debian packages, built as Debian builds them (dpkg-buildpackage with debhelper) from the
+# tree as it stands, uncommitted changes included: build-package/ receives the upstream
+# tarball, the source package, both binary packages, the debug symbols, the .buildinfo and
+# the .changes.
 package:
-	@command -v dpkg-buildflags > /dev/null && command -v dpkg-shlibdeps > /dev/null || \
-		{ echo "make package needs dpkg-dev (dpkg-buildflags, dpkg-shlibdeps)" >&2; exit 1; }
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-		LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-		$(CMAKE) -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	$(CMAKE) --build build-package -j $(JOBS)
-	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) MAINTAINER="$(MAINTAINER)" \
-		sh package/build-deb.sh build-package build-package
-	@ls build-package/*.deb
+	@for tool in dpkg-parsechangelog dpkg-buildpackage dh; do command -v $$tool > /dev/null || \
+		{ echo "make package needs dpkg-dev and debhelper ($$tool is missing)" >&2; exit 1; }; done
+	bash package/export-source.sh build-package
+	JOBS=$(JOBS) sh package/build-source.sh build-package
+	@ls build-package/*.changes build-package/*.deb
 
-# Two packages from two clones in different folders, built apart in time and under different
-# umasks, must be the same bytes; then lintian on both.
+# Packages from two builds of the tree, in different folders on different file systems, apart
+# in time and under different umasks, as a user who is not root and with no terminal: the same
+# bytes. Then lintian on the .changes, and the fields, modes and contents.
 test-package:
-	sh package/test-package.sh
+	bash package/test-package.sh
+
+# The packages' own tests (debian/tests) on this machine: autopkgtest installs the packages
+# built by make package here, as root, and removes them again afterwards.
+test-autopkgtest:
+	bash package/test-autopkgtest.sh build-package
 
 # clockdrift.exe for 64-bit Windows, cross-built with MinGW-w64 and statically linked.
 WINE ?= /usr/lib/wine/wine64
@@ -150,6 +173,26 @@ test-aarch64: build build-aarch64/CMakeCache.txt
 	$(CTEST) --test-dir build-aarch64 --output-on-failure --no-tests=error -j $(JOBS)
 	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift build-aarch64/clock/clockdrift \
 		$(QEMU_AARCH64)
+
+# clockdrift for big-endian IBM Z (s390x), cross-built with Debian's toolchain on MPFR, run here
+# under qemu. MPFR and GMP for s390x are Debian's packages unpacked into the build's folder.
+S390X_SYSROOT := $(CURDIR)/build-s390x/sysroot
+QEMU_S390X ?= qemu-s390x -L /usr/s390x-linux-gnu -E LD_LIBRARY_PATH=$(S390X_SYSROOT)/usr/lib/s390x-linux-gnu
+$(S390X_SYSROOT):
+	sh package/s390x-sysroot.sh $(S390X_SYSROOT)
+build-s390x/CMakeCache.txt: | $(S390X_SYSROOT)
+	$(CMAKE) -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
+		-DCLOCKDRIFT_S390X_SYSROOT=$(S390X_SYSROOT) -DCMAKE_BUILD_TYPE=Release
+s390x: build-s390x/CMakeCache.txt
+	$(CMAKE) --build build-s390x -j $(JOBS) --target clockdrift
+	@ls build-s390x/clock/clockdrift
+
+# The unit tests on s390x under qemu, then its program against this machine's, byte for byte.
+test-s390x: build build-s390x/CMakeCache.txt
+	$(CMAKE) --build build-s390x -j $(JOBS)
+	$(CTEST) --test-dir build-s390x --output-on-failure --no-tests=error -j $(JOBS)
+	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift build-s390x/clock/clockdrift \
+		$(QEMU_S390X)
 
 clean:
 	rm -rf build build-*

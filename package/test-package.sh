@@ -1,83 +1,137 @@
-#!/bin/sh
+#!/bin/bash
 # SPDX-License-Identifier: MIT
-# make package from two clones of the last commit, in different folders, one after the other,
-# under umasks 022 and 077: the packages must be the same bytes. Then lintian, the fields and
-# modes, and the -dev package used through pkg-config as it installs.
-set -eu
+# Two builds of the packages from the tree as it stands (make package's export, uncommitted
+# changes included), each as a user who is not root (nobody, when run as root) with no
+# terminal and no input: in different folders, the second on another file system, a second
+# apart, under umasks 022 and 077. Every package, source and binary, must be the same bytes.
+# Then lintian on the .changes, the fields, modes and contents, and the -dev package used
+# through pkg-config as it installs.
+set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+declare -a works=()
+trap 'rm -rf "${works[@]}"' EXIT
 
 fail() {
     printf 'test-package: %s\n' "$*" >&2
     exit 1
 }
 
-build() {
-    git clone -q "$source" "$work/$1"
-    (cd "$work/$1" && umask "$2" && make -s package > "$work/$1.log" 2>&1) ||
-        { cat "$work/$1.log"; fail "make package failed in clone $1"; }
+fstype() {
+    stat -f -c %T "$1"
 }
 
-build first 022
-sleep 1
-build second-clone 077
+# A folder for one build, under parent, that the builder may write.
+workIn() {
+    local work
+    work=$(mktemp -d "$1/clockdrift-package.XXXXXX")
+    works+=("$work")
+    mkdir "$work/out"
+    if [ "$(id -u)" = 0 ]; then
+        chmod 755 "$work"
+        chown nobody "$work/out"
+    fi
+    echo "$work"
+}
 
-for pkg in clockdrift libclockdrift-digits-dev; do
-    a=$(ls "$work"/first/build-package/"${pkg}"_*.deb)
-    b=$(ls "$work"/second-clone/build-package/"${pkg}"_*.deb)
-    cmp "$a" "$b" || fail "$pkg differs between the two builds"
-    echo "$pkg: the same bytes from both clones"
+# The export as this user, the build as the builder, detached from any terminal.
+build() { # WORK UMASK
+    local work=$1
+    (umask "$2" && bash "$source/package/export-source.sh" "$work/out" > /dev/null) ||
+        fail "the export failed"
+    local as=()
+    if [ "$(id -u)" = 0 ]; then
+        chown -R nobody "$work/out"
+        as=(runuser -u nobody --)
+    fi
+    if ! (cd "$work/out" && umask "$2" &&
+        "${as[@]}" env HOME="$work/out" setsid sh "$source/package/build-source.sh" . \
+            < /dev/null > "$work/build.log" 2>&1); then
+        tail -50 "$work/build.log"
+        fail "the build in $work failed"
+    fi
+    grep -q "tests passed, 0 tests failed" "$work/build.log" || fail "the build ran no tests"
+}
+
+first=$(workIn "${TMPDIR:-/tmp}")
+# The order in which a folder lists its files differs between file systems.
+second=
+for parent in /dev/shm /var/tmp "$HOME" /tmp; do
+    if [ -d "$parent" ] && [ -w "$parent" ] && [ "$(fstype "$parent")" != "$(fstype "$first")" ]; then
+        second=$(workIn "$parent")
+        break
+    fi
 done
+if [ -z "$second" ]; then
+    echo "test-package: no other file system to build on; both builds on $(fstype "$first")"
+    second=$(workIn "${TMPDIR:-/tmp}")
+fi
 
-debs=$(ls "$work"/second-clone/build-package/*.deb)
-# shellcheck disable=SC2086 # two file names
-tags=$(lintian --pedantic -I --tag-display-limit 0 $debs 2> /dev/null) || true
+build "$first" 022
+sleep 1
+build "$second" 077
+echo "built on $(fstype "$first") and $(fstype "$second")"
+
+a=$first/out b=$second/out
+count=0
+for file in "$a"/*.deb "$a"/*.dsc "$a"/*.orig.tar.xz "$a"/*.debian.tar.xz; do
+    name=${file##*/}
+    cmp "$file" "$b/$name" || fail "$name differs between the two builds"
+    count=$((count + 1))
+done
+test "$count" -eq 6 || fail "expected 6 files to compare, found $count"
+echo "the same bytes from both builds: $(cd "$a" && echo *.deb *.dsc *.tar.xz)"
+
+tags=$(lintian --pedantic -I -E --tag-display-limit 0 "$b"/*.changes 2> /dev/null) || true
 test -z "$tags" || fail "lintian: $tags"
-echo "lintian --pedantic -I: nothing to report"
+echo "lintian --pedantic -I -E on the .changes: nothing to report"
 
 field() {
     dpkg-deb -f "$1" "$2"
 }
-program=$(ls "$work"/second-clone/build-package/clockdrift_*.deb)
-dev=$(ls "$work"/second-clone/build-package/libclockdrift-digits-dev_*.deb)
+program=$(ls "$b"/clockdrift_*.deb)
+dev=$(ls "$b"/libclockdrift-digits-dev_*.deb)
 test "$(field "$program" Section)/$(field "$program" Multi-Arch)" = utils/foreign ||
     fail "clockdrift: wrong Section or Multi-Arch"
 test "$(field "$dev" Section)/$(field "$dev" Multi-Arch)" = libdevel/same ||
     fail "libclockdrift-digits-dev: wrong Section or Multi-Arch"
 field "$program" Depends | grep -q libc6 || fail "clockdrift has no Depends on libc6"
+test -f "$b/clockdrift-dbgsym_$(field "$program" Version)_$(field "$program" Architecture).deb" ||
+    fail "no debug symbols package"
 
 # Built under umask 077, yet every folder is 0755 and every file 0644 or 0755.
-modes=$(for d in $debs; do dpkg-deb -c "$d"; done | awk '{print $1}' | sort -u | tr '\n' ' ')
+modes=$(for d in "$b"/*.deb; do dpkg-deb -c "$d"; done | awk '$1 !~ /^l/ {print $1}' | sort -u |
+    tr '\n' ' ')
 test "$modes" = "-rw-r--r-- -rwxr-xr-x drwxr-xr-x " || fail "unexpected modes: $modes"
 
-dpkg-deb -x "$dev" "$work/root"
-dpkg-deb -x "$program" "$work/root"
-! grep -r -l -e "$work" "$work/root" || fail "a build path is in the packages"
-"$work/root/usr/bin/clockdrift" < /dev/null > /dev/null
+root=$second/root
+dpkg-deb -x "$dev" "$root"
+dpkg-deb -x "$program" "$root"
+! grep -r -l -e "$first" -e "$second" "$root" || fail "a build path is in the packages"
+"$root/usr/bin/clockdrift" < /dev/null > /dev/null
 
 # As installed under /usr: pkg-config drops the system folder from --libs.
-pcdir=$(dirname "$(find "$work/root" -name clockdrift-digits.pc)")
+pcdir=$(dirname "$(find "$root" -name clockdrift-digits.pc)")
 libs=$(PKG_CONFIG_PATH=$pcdir pkg-config --libs clockdrift-digits | sed "s/ *$//")
 test "$libs" = "-lclockdrift-digits" || fail "pkg-config --libs gives: $libs"
 cflags=$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags clockdrift-digits | sed "s/ *$//")
 test "$cflags" = "-I/usr/include/clockdrift" || fail "pkg-config --cflags gives: $cflags"
-flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$work/root/usr" \
+flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$root/usr" \
     --cflags --libs clockdrift-digits)
 # shellcheck disable=SC2086 # the flags are meant to split
-c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$work/plugin.so"
+c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$second/plugin.so"
 echo "the archive links into a shared object"
 
-# Without dpkg-dev, make package stops with a message instead of building a lesser package.
-mkdir "$work/bin"
+# Without the Debian tools make package stops with a message instead of building less.
+mkdir "$second/bin"
 for tool in /usr/bin/* /bin/*; do
     case ${tool##*/} in
-    dpkg-shlibdeps | dpkg-buildflags) ;;
-    *) ln -sf "$tool" "$work/bin/" ;;
+    dpkg-buildpackage | dh) ;;
+    *) ln -sf "$tool" "$second/bin/" ;;
     esac
 done
-if (cd "$work/first" && PATH=$work/bin make package > "$work/nodev.log" 2>&1); then
-    fail "make package succeeded without dpkg-dev"
+if (cd "$source" && PATH=$second/bin make package > "$second/nodev.log" 2>&1); then
+    fail "make package succeeded without dpkg-buildpackage"
 fi
-grep -q "needs dpkg-dev" "$work/nodev.log" || fail "no word of dpkg-dev: $(cat "$work/nodev.log")"
+grep -q "needs dpkg-dev and debhelper" "$second/nodev.log" ||
+    fail "no word of dpkg-dev: $(cat "$second/nodev.log")"
 echo "without dpkg-dev make package says so"

@@ -6,6 +6,11 @@ set -eu
 step=$1 build=$2 work=$3 source=$4
 prefix=/opt/clockdrift-test
 stage=$work/destdir$prefix
+cached() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+# lib, or lib/<multiarch> in a build configured for /usr
+libdir=$(cached CMAKE_INSTALL_LIBDIR)
 
 fail() {
     printf '%s\n' "$*" >&2
@@ -18,8 +23,8 @@ stage)
     mkdir -p "$work"
     DESTDIR=$work/destdir cmake --install "$build" --prefix "$prefix"
     for f in bin/clockdrift share/man/man1/clockdrift.1 include/clockdrift/digits/digit_string.h \
-        lib/libclockdrift-digits.a lib/pkgconfig/clockdrift-digits.pc \
-        lib/cmake/clockdrift/clockdriftConfig.cmake; do
+        "$libdir/libclockdrift-digits.a" "$libdir/pkgconfig/clockdrift-digits.pc" \
+        "$libdir/cmake/clockdrift/clockdriftConfig.cmake"; do
         test -f "$stage/$f" || fail "not installed: $f"
     done
     ;;
@@ -46,12 +51,12 @@ moved-cmake-consumer)
     "$work/relocate/consumer/consumer"
     ;;
 pkg-config-consumer)
-    pc=$stage/lib/pkgconfig
+    pc=$stage/$libdir/pkgconfig
     # The file names the prefix it was installed to; a staged copy is told where it is.
     grep -qx "prefix=$prefix" "$pc/clockdrift-digits.pc" || fail "prefix is not $prefix"
     flags=$(PKG_CONFIG_PATH=$pc pkg-config --define-variable=prefix="$stage" \
         --cflags --libs clockdrift-digits | sed 's/ *$//')
-    test "$flags" = "-I$stage/include/clockdrift -L$stage/lib -lclockdrift-digits" ||
+    test "$flags" = "-I$stage/include/clockdrift -L$stage/$libdir -lclockdrift-digits" ||
         fail "unexpected flags: $flags"
     # shellcheck disable=SC2086 # the flags are meant to split
     c++ "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
@@ -67,24 +72,25 @@ manpage)
     if command -v mandoc > /dev/null; then
         mandoc -Tlint -W warning "$page" || fail "mandoc -Tlint found the above"
     fi
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    version=$(cached CMAKE_PROJECT_VERSION)
     grep -q "^\.TH CLOCKDRIFT 1 \"[0-9-]*\" \"clockdrift $version\"" "$page" || fail "page is not for $version"
     ;;
 uninstall)
     # make install, then another install of the same build (as the stage step does), then
-    # make uninstall: every file and every folder of the project's own is gone again.
-    # The record is kept apart from the build's own, which is the user's.
+    # make uninstall: every file and every folder of the project's own is gone again, and
+    # the shared folders it may have made stay, as other software may use them. The record
+    # is kept apart from the build's own, which is the user's.
+    configured=$(cached CMAKE_INSTALL_PREFIX)
     dest=$work/uninstall
     record=$work/installed.txt
     rm -rf "$dest" "$record"
-    mkdir -p "$dest/opt/shared"
+    mkdir -p "$dest$configured/bin"
     touch "$work/before-install"
     sleep 1
-    make -s -C "$source" install BUILD="$build" DESTDIR="$dest" PREFIX=/opt/shared \
-        INSTALLED="$record" > /dev/null
-    test -x "$dest/opt/shared/bin/clockdrift" || fail "make install installed no program"
-    # Installing writes nothing into the build (as root it would leave files the user
-    # cannot replace).
+    make -s -C "$source" install BUILD="$build" DESTDIR="$dest" INSTALLED="$record" > /dev/null
+    test -x "$dest$configured/bin/clockdrift" || fail "make install installed no program"
+    # Installing writes nothing into the build but the record (as root it would leave files
+    # the user cannot replace).
     written=$(find "$build" -newer "$work/before-install" -type f ! -path "*/Testing/*" \
         ! -path "$work/*" ! -path "$work.*")
     test -z "$written" || fail "make install wrote into the build: $written"
@@ -94,9 +100,31 @@ uninstall)
     test -z "$left" || fail "left after uninstall: $left"
     left=$(cd "$dest" && find . -type d -name '*clockdrift*')
     test -z "$left" || fail "folders left after uninstall: $left"
-    test -d "$dest/opt/shared/bin" || fail "uninstall removed a folder it did not create"
+    for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
+        test -d "$dest$configured/$shared" || fail "uninstall removed the shared folder $shared"
+    done
     if make -s -C "$source" uninstall BUILD="$build" INSTALLED="$record" 2> /dev/null; then
         fail "a second uninstall claimed to remove something"
     fi
+    ;;
+makefile)
+    # Another PREFIX or BUILD_TYPE than the build has configures it again, and make install
+    # refuses a PREFIX the build was not configured for, saying what to do.
+    configured=$(cached CMAKE_INSTALL_PREFIX)
+    other=/opt/clockdrift-other
+    make -n -C "$source" build BUILD="$build" PREFIX=$other | grep -q "configuring it again" ||
+        fail "make PREFIX=$other would not configure again"
+    make -n -C "$source" build BUILD="$build" BUILD_TYPE=Coverage | grep -q "configuring it again" ||
+        fail "make BUILD_TYPE=Coverage would not configure again"
+    if make -n -C "$source" build BUILD="$build" PREFIX="$configured" | grep -q "configuring"; then
+        fail "make with the configured PREFIX would configure again"
+    fi
+    rm -rf "$work/refused"
+    if make -s -C "$source" install BUILD="$build" DESTDIR="$work/refused" PREFIX=$other \
+        INSTALLED="$work/refused.txt" 2> "$work/refused.err"; then
+        fail "make install PREFIX=$other installed a build configured for $configured"
+    fi
+    grep -q "run make PREFIX=$other first" "$work/refused.err" || fail "$(cat "$work/refused.err")"
+    test ! -e "$work/refused" || fail "a refused make install installed something"
     ;;
 esac
