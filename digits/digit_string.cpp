@@ -42,7 +42,7 @@ std::string addGeneral(std::string_view first, std::string_view second) {
     std::size_t j = second.size();
     for (; i > 0 && j > 0; --i, --j) {
         addColumn(sum, code(first[i - 1]) + code(second[j - 1]) + static_cast<long long>(carry) -
-                           2 * '0');
+                           2LL * '0');
     }
     addRest(sum, first.substr(0, i));
     addRest(sum, second.substr(0, j));

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
             // A buffer of exactly the input's size, so that a sanitizer sees a read past it.
             const std::vector<std::uint8_t> input = contents(file);
             std::printf("%s\n", file.filename().c_str());
-            std::fflush(stdout);
+            (void)std::fflush(stdout);
             LLVMFuzzerTestOneInput(input.data(), input.size());
             ++count;
         }

@@ -222,7 +222,9 @@ const std::string jobScript = "set -m; \"$0\"; echo \"first $?\"; read -r go; "
 // The number after the label in what the shell said, or -1.
 int reported(const Session& s, const std::string& label) {
     const std::size_t at = s.output.find(label);
-    return at == std::string::npos ? -1 : std::atoi(s.output.c_str() + at + label.size());
+    return at == std::string::npos
+               ? -1
+               : static_cast<int>(std::strtol(s.output.c_str() + at + label.size(), nullptr, 10));
 }
 
 // Starts the program under the job-control shell and returns once it waits for the key.
