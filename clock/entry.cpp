@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "clock/entry.h"
 
+#include "clock/digit_scan.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,10 +16,6 @@
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isSign(char c) {
     return c == '+' || c == '-';
 }
@@ -26,48 +24,48 @@ long long saturated(long long value) {
     return std::clamp(value, -exponentLimit, exponentLimit);
 }
 
-std::size_t digitRun(std::string_view text) {
-    std::size_t n = 0;
-    while (n < text.size() && isDigit(text[n])) {
-        ++n;
-    }
-    return n;
-}
-
-// Leading zeros carry no digit, only (after the point) a place.
-std::string_view dropLeadingZeros(EntryScan& s, std::string_view run) {
-    if (!s.kept.empty()) {
-        return run;
-    }
-    const std::size_t zeros = std::min(run.find_first_not_of('0'), run.size());
+// Zeros before the first significant digit carry no digit, only (after the point) a place.
+void takeLeadingZeros(EntryScan& s, std::size_t zeros) {
+    s.digits = s.digits || zeros > 0;
     if (s.point) {
         s.scale = saturated(s.scale - static_cast<long long>(zeros));
     }
-    return run.substr(zeros);
 }
 
 void takeMantissaDigits(EntryScan& s, std::string_view run) {
     s.digits = true;
-    run = dropLeadingZeros(s, run);
     if (!s.point) {
         s.scale = saturated(s.scale + static_cast<long long>(run.size()));
     }
     const std::size_t room = keptDigits - s.kept.size();
     s.kept.append(run.substr(0, room));
-    if (run.size() > room) {
-        // The digits past the kept ones only say whether the value is above what they show.
-        unsigned char any = 0;
-        for (char c : run.substr(room)) {
-            any |= static_cast<unsigned char>(c ^ '0');
-        }
-        s.sticky = s.sticky || any != 0;
+    // The digits past the kept ones only say whether the value is above what they show.
+    if (run.size() > room && !s.sticky) {
+        const std::string_view beyond = run.substr(room);
+        s.sticky = zeroSpan(beyond.data(), beyond.size()) < beyond.size();
     }
 }
 
+// Once the value saturates, the digits that follow change nothing: at most 16 are taken.
 void takeExponentDigits(EntryScan& s, std::string_view run) {
     for (std::size_t k = 0; k < run.size() && s.exponentValue < exponentLimit; ++k) {
         s.exponentValue = std::min(s.exponentValue * 10 + (run[k] - '0'), exponentLimit);
     }
+}
+
+// The run of digits at the start of text, its leading zeros apart when they add nothing: those
+// before the first kept digit of the mantissa, or before the exponent's first non-zero digit.
+struct Run {
+    std::size_t zeros;
+    std::size_t digits; // the zeros among them
+};
+
+Run digitsAt(const EntryScan& s, std::string_view text) {
+    const bool leading = s.phase == EntryScan::start || s.phase == EntryScan::mantissa
+                             ? s.kept.empty()
+                             : s.exponentValue == 0;
+    const std::size_t zeros = leading ? zeroSpan(text.data(), text.size()) : 0;
+    return {zeros, zeros + digitSpan(text.data() + zeros, text.size() - zeros)};
 }
 
 // One character that is not a digit of the mantissa or exponent: whether it continues the
@@ -123,15 +121,19 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
             }
             continue;
         }
-        if (const std::size_t run = digitRun(rest); run > 0) {
+        if (const Run run = digitsAt(s, rest); run.digits > 0) {
+            const std::string_view significant = rest.substr(run.zeros, run.digits - run.zeros);
             if (s.phase == EntryScan::start || s.phase == EntryScan::mantissa) {
                 s.phase = EntryScan::mantissa;
-                takeMantissaDigits(s, rest.substr(0, run));
+                takeLeadingZeros(s, run.zeros);
+                if (!significant.empty()) {
+                    takeMantissaDigits(s, significant);
+                }
             } else {
                 s.phase = EntryScan::exponent;
-                takeExponentDigits(s, rest.substr(0, run));
+                takeExponentDigits(s, significant);
             }
-            i += run;
+            i += run.digits;
             continue;
         }
         if (!takeOther(s, text[i])) {
