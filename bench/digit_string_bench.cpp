@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Add against the straightforward version: one push_back per column, then a reverse, the
 // string growing as it goes.
+#include "add_bytes.h"
+#include "bench_summary.h"
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
-#include "speed_plot.h"
+#include "digits/step_choice.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -122,95 +124,62 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
     const double digitsTimed =
         static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
     state.counters["ns/digit"] = seconds * 1e9 / digitsTimed;
-    state.counters["copy"] = copySeconds * 1e9 / digitsTimed;
+    state.counters["floor"] = copySeconds * 1e9 / digitsTimed;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// Add on operands of equal length whose sum gains no leading digit, so that it is written
+// over the first operand, against the in-place kernel that adds the bytes of the same operands
+// with the widest vectors: the least any addition in place must do. Timed side by side, as
+// above.
+void inPlace(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::string pair[2] = {withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')};
+    const std::size_t batch = batchFor(n);
+    std::vector<std::string> first(batch);
+    std::vector<std::string> second(batch);
+    std::vector<std::string> sums;
+    sums.reserve(batch);
+    double seconds = 0;
+    double kernelSeconds = 0;
+    const auto prepare = [&] {
+        for (std::size_t i = 0; i < batch; ++i) {
+            first[i] = pair[0];
+            second[i] = pair[1];
+        }
+    };
+    for (auto _ : state) {
+        sums.clear();
+        prepare();
+        auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < batch; ++i) {
+            carry = 0;
+            sums.push_back(Add(std::move(first[i]), std::move(second[i])));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        prepare();
+        start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < batch; ++i) {
+            addBytes(first[i].data(), second[i].data(), n);
+        }
+        const std::chrono::duration<double> kernelTook = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::DoNotOptimize(first.data());
+        state.SetIterationTime(took.count());
+        seconds += took.count();
+        kernelSeconds += kernelTook.count();
+    }
+    const double digitsTimed =
+        static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
+    state.counters["ns/digit"] = seconds * 1e9 / digitsTimed;
+    state.counters["floor"] = kernelSeconds * 1e9 / digitsTimed;
 }
-
-// Prints the usual table, then ns/digit of both versions and of the copy side by side: the
-// medians over --benchmark_repetitions, if given, and the median of the repetitions' own
-// Add/copy ratios.
-class Summary : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration) {
-                const long n = std::stol(r.run_name.args);
-                const double time = r.counters.at("ns/digit").value;
-                const double copy = r.counters.at("copy").value;
-                if (r.run_name.function_name == "Add") {
-                    add[n].push_back(time);
-                    copies[n].push_back(copy);
-                    ratios[n].push_back(time / copy);
-                } else {
-                    perCharacter[n].push_back(time);
-                }
-            }
-        }
-    }
-
-    // Where to draw Add, the copy and the per-character version, if anywhere.
-    std::string plot;
-    std::string title;
-    bool plotFailed = false;
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        table();
-        if (!plot.empty()) {
-            drawPlot();
-        }
-    }
-
-  private:
-    void table() {
-        std::printf("\n%10s %14s %14s %9s %14s %9s\n", "digits", "Add ns/digit", "copy ns/digit",
-                    "Add/copy", "per-char", "per-char/Add");
-        for (const auto& [n, times] : add) {
-            if (perCharacter.count(n) != 0) {
-                const double fast = median(times);
-                const double slow = median(perCharacter[n]);
-                std::printf("%10ld %14.3f %14.3f %8.2fx %14.3f %8.1fx\n", n, fast,
-                            median(copies[n]), median(ratios[n]), slow, slow / fast);
-            }
-        }
-    }
-
-    void drawPlot() {
-        std::vector<Series> lines = {
-            {"Add", "#1f77b4", {}}, {"copy", "#7f7f7f", {}}, {"per-character", "#d62728", {}}};
-        for (const auto& [n, times] : add) {
-            lines[0].points[n] = median(times);
-            lines[1].points[n] = median(copies[n]);
-        }
-        for (const auto& [n, times] : perCharacter) {
-            lines[2].points[n] = median(times);
-        }
-        errno = 0;
-        if (!writeSpeedPlot(plot, title, lines)) {
-            std::cerr << "digits_bench: cannot write " << plot;
-            if (errno != 0) {
-                std::cerr << ": " << std::strerror(errno);
-            }
-            std::cerr << '\n';
-            plotFailed = true;
-        }
-    }
-
-    std::map<long, std::vector<double>> add;
-    std::map<long, std::vector<double>> perCharacter;
-    std::map<long, std::vector<double>> copies;
-    std::map<long, std::vector<double>> ratios; // of each repetition's own Add and copy
-};
 
 } // namespace
 
-// Add with its copies, and the per-character version, at every size.
+// Add with its copies, Add in place with the kernel, and the per-character version, at every
+// size.
 BENCHMARK(run<Add>)->Name("Add")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
+BENCHMARK(inPlace)->Name("InPlace")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
 BENCHMARK(run<perCharacterAdd>)
     ->Name("PerCharacter")
     ->RangeMultiplier(10)
@@ -223,27 +192,43 @@ int main(int argc, char** argv) {
     // faulting fresh pages in, which is the allocator's cost, not the addition's.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    // --word-steps: the word steps every processor has, even where AVX2 would be taken.
+    // --steps=KIND: that kind of step (words, avx2, avx512, neon) rather than the widest;
+    // a kind this processor cannot run is skipped, and said so.
     // --plot=FILE: the medians drawn as an SVG chart as well.
     Summary summary;
     constexpr std::string_view plotOption = "--plot=";
-    const auto last =
-        std::remove_if(argv + 1, argv + argc, [&summary, plotOption](const char* arg) {
-            const std::string_view option(arg);
-            if (option == "--word-steps") {
-                digits_detail::vectorSteps = false;
-                return true;
-            }
-            if (option.starts_with(plotOption)) {
-                summary.plot = option.substr(plotOption.size());
-                return true;
-            }
-            return false;
-        });
+    constexpr std::string_view stepsOption = "--steps=";
+    std::string_view kindAsked;
+    const auto last = std::remove_if(argv + 1, argv + argc, [&](const char* arg) {
+        const std::string_view option(arg);
+        if (option.starts_with(stepsOption)) {
+            kindAsked = option.substr(stepsOption.size());
+            return true;
+        }
+        if (option.starts_with(plotOption)) {
+            summary.plot = option.substr(plotOption.size());
+            return true;
+        }
+        return false;
+    });
     argc = static_cast<int>(last - argv);
-    const char* const steps = digits_detail::vectorSteps ? "vector" : "word";
-    std::printf("Add takes %s steps\n", steps);
-    summary.title = std::string("Add with ") + steps + " steps, against a copy and per character";
+    if (!kindAsked.empty()) {
+        const auto kinds = digits_detail::runnableKinds();
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](auto k) {
+            return kindAsked == digits_detail::nameOf(k);
+        });
+        if (kind == kinds.end()) {
+            std::printf("%.*s steps: not in this build or not on this processor; skipped\n",
+                        static_cast<int>(kindAsked.size()), kindAsked.data());
+            return 0;
+        }
+        digits_detail::stepKind = *kind;
+    }
+    const char* const steps = digits_detail::nameOf(digits_detail::stepKind);
+    std::printf("Add takes %s steps; the in-place kernel adds bytes with %s\n", steps,
+                addBytesWidth());
+    summary.title =
+        std::string("Add with ") + steps + " steps, against a copy, the kernel and per character";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -3,6 +3,7 @@
 // steps of many columns, each step checking its bytes as it adds them.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
+#include "digits/step_choice.h"
 
 #include <string>
 #include <string_view>
@@ -39,19 +40,31 @@ unsigned topCarry(std::string_view longer, std::string_view shorter, unsigned c)
     return c;
 }
 
-// The vector steps where chosen, for as many whole steps as they take; word steps for the
-// rest, which also find again any non-digit that stopped a vector step.
+// The vector steps of the kind chosen, for as many columns as they take; word steps for the
+// rest, which also find again any non-digit that stopped a vector step. Runs much shorter
+// than a vector step would only pay for the set-up.
 Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
+    using digits_detail::StepKind;
     Run wide{c, 0};
+    switch (digits_detail::stepKind) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (digits_detail::vectorSteps && n >= 32) { // shorter runs would only pay for the set-up
-        wide = digits_detail::avx2Steps(a, b, out, n, c);
-    }
+    case StepKind::avx512:
+        wide = n >= 32 ? digits_detail::avx512Steps(a, b, out, n, c) : wide;
+        break;
+    case StepKind::avx2:
+        if (n - wide.done >= 32) {
+            const Run more = digits_detail::avx2Steps(a, b, out, n - wide.done, wide.carry);
+            wide = {more.carry, wide.done + more.done};
+        }
+        break;
 #elif defined(__aarch64__)
-    if (digits_detail::vectorSteps && n >= 16) {
-        wide = digits_detail::neonSteps(a, b, out, n, c);
-    }
+    case StepKind::neon:
+        wide = n >= 16 ? digits_detail::neonSteps(a, b, out, n, c) : wide;
+        break;
 #endif
+    default:
+        break;
+    }
     const Run rest = digits_detail::wordSteps(a, b, out, n - wide.done, wide.carry);
     return {rest.carry, wide.done + rest.done};
 }
@@ -59,14 +72,6 @@ Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c)
 } // namespace
 
 namespace digits_detail {
-
-#if defined(__x86_64__) && defined(__GNUC__)
-bool vectorSteps = processorHasAvx2();
-#elif defined(__aarch64__)
-bool vectorSteps = true;
-#else
-bool vectorSteps = false;
-#endif
 
 std::optional<std::string> addDigits(std::string& first, std::string& second) {
     // Column sums commute, so the longer operand can always be the one with columns left over.

@@ -39,18 +39,15 @@ Run pairOrAlone(const char* a, const char* b, char* out, std::size_t n, unsigned
 
 // Eight columns a step, then one at a time: all n columns unless a non-digit stops it.
 Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
-// Vector steps take whole steps only (64 and then 32 columns with AVX2, 16 with NEON) and
-// leave the rest to wordSteps.
+// The AVX-512 steps take every column (256 a step, then 64, then the rest under a mask); the
+// others take whole steps only (64 and then 32 columns with AVX2, 16 with NEON) and leave the
+// rest to wordSteps.
 #if defined(__x86_64__) && defined(__GNUC__)
 Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
-bool processorHasAvx2();
+Run avx512Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 #endif
 #if defined(__aarch64__)
 Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 #endif
-
-// Whether addDigits takes the vector steps (AVX2 where the processor has it, NEON on every
-// aarch64 processor) rather than the word steps; set at start-up, switched by the tests.
-extern bool vectorSteps;
 
 } // namespace digits_detail

@@ -161,9 +161,4 @@ Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-bool processorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
 } // namespace digits_detail

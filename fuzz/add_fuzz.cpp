@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Add on arbitrary operands, carry and flag: the fast path for digits, in vector or in word
-// steps, and the column rule must agree exactly, and none may do anything undefined.
+// Add on arbitrary operands, carry and flag: the fast path for digits, in every kind of step
+// this processor runs, and the column rule must agree exactly, and none may do anything
+// undefined.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
+#include "digits/step_choice.h"
 
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <vector>
 
 namespace {
 
@@ -28,9 +31,9 @@ std::string operand(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool vectors = digits_detail::vectorSteps;
+    static const std::vector<digits_detail::StepKind> kinds = digits_detail::runnableKinds();
     FuzzedDataProvider in(data, size);
-    digits_detail::vectorSteps = vectors && in.ConsumeBool();
+    digits_detail::stepKind = kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();

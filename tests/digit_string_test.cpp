@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
+#include "digits/step_choice.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
-
-#if defined(__x86_64__)
-#include <cpuid.h>
-#endif
 
 namespace {
 
@@ -151,24 +149,41 @@ int randomCarry(std::mt19937& gen) {
     return k < 2 ? k : k < 10 ? odd[k - 2] : static_cast<int>(gen());
 }
 
-// Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
-// must give the same sum and leave the same carry. The fast path runs in vector steps where
-// the processor allows, in 8-column word steps otherwise: each is tried here.
-class FastPath : public testing::TestWithParam<bool> {
+using digits_detail::StepKind;
+
+bool runnable(StepKind kind) {
+    const auto kinds = digits_detail::runnableKinds();
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// Every kind of step there is; a test of a kind this build lacks or this processor cannot run
+// is skipped, and says so.
+class EachKind : public testing::TestWithParam<StepKind> {
   protected:
     void SetUp() override {
-        if (GetParam() && !digits_detail::vectorSteps) {
-            GTEST_SKIP() << "no vector steps on this processor";
+        if (!runnable(GetParam())) {
+            GTEST_SKIP() << digits_detail::nameOf(GetParam())
+                         << " steps: not in this build, or not on this processor";
         }
-        saved = digits_detail::vectorSteps;
-        digits_detail::vectorSteps = GetParam();
+        saved = digits_detail::stepKind;
+        digits_detail::stepKind = GetParam();
     }
-    void TearDown() override { digits_detail::vectorSteps = saved; }
-    bool saved = false;
+    void TearDown() override { digits_detail::stepKind = saved; }
+    StepKind saved = StepKind::words;
 };
 
-INSTANTIATE_TEST_SUITE_P(Steps, FastPath, testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Vectors" : "Words"; });
+const auto allKinds =
+    testing::Values(StepKind::words, StepKind::avx2, StepKind::avx512, StepKind::neon);
+
+std::string kindName(const testing::TestParamInfo<StepKind>& p) {
+    return digits_detail::nameOf(p.param);
+}
+
+// Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
+// must give the same sum and leave the same carry, whichever kind of step the fast path takes.
+using FastPath = EachKind;
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastPath, allKinds, kindName);
 
 TEST_P(FastPath, AgreesWithColumnRule) {
     std::mt19937 gen(7);
@@ -190,23 +205,28 @@ TEST_P(FastPath, AgreesWithColumnRule) {
     carry = 0;
 }
 
-struct StepKind {
+struct StepsOfKind {
     const char* name;
     digits_detail::Steps steps;
-    std::size_t width; // columns a step; the columns short of a whole step are left undone
+    std::size_t whole; // the columns short of a multiple of this are left undone (1: none are)
+    std::size_t reach; // a step stops short of a stray byte by fewer columns than this
 };
 
-// Every kind of step this build has and this processor can run.
-std::vector<StepKind> stepKinds() {
-    std::vector<StepKind> kinds{{"words", digits_detail::wordSteps, 1}};
+// The step function of a kind, and what it takes.
+StepsOfKind stepsOf(StepKind kind) {
+    switch (kind) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (digits_detail::processorHasAvx2()) {
-        kinds.push_back({"avx2", digits_detail::avx2Steps, 32}); // 64 a step, then 32
-    }
+    case StepKind::avx2:
+        return {"avx2", digits_detail::avx2Steps, 32, 32}; // 64 a step, then 32
+    case StepKind::avx512:
+        return {"avx512", digits_detail::avx512Steps, 1, 64}; // 256, then 64, then the rest
 #elif defined(__aarch64__)
-    kinds.push_back({"neon", digits_detail::neonSteps, 16});
+    case StepKind::neon:
+        return {"neon", digits_detail::neonSteps, 16, 16};
 #endif
-    return kinds;
+    default:
+        return {"words", digits_detail::wordSteps, 1, 8};
+    }
 }
 
 enum class Where { first, second, alone };
@@ -215,8 +235,8 @@ enum class Where { first, second, alone };
 // second's, but stray at place `at` of the operand `where` says (alone: no second operand).
 // Checks what any kind of step must do: stop short of the stray byte's column, by less than
 // one of its steps, having written exactly the columns it reports.
-void expectStop(const StepKind& kind, std::size_t n, std::size_t at, char stray, Where where) {
-    const auto& [name, steps, width] = kind;
+void expectStop(const StepsOfKind& kind, std::size_t n, std::size_t at, char stray, Where where) {
+    const auto& [name, steps, whole, reach] = kind;
     std::string a(n, '9');
     std::string b(n, '0');
     (where == Where::second ? b : a)[at] = stray;
@@ -226,98 +246,117 @@ void expectStop(const StepKind& kind, std::size_t n, std::size_t at, char stray,
     const std::size_t right = n - 1 - at; // columns right of the stray byte
     EXPECT_LE(run.done, right) << name << ": took byte " << static_cast<int>(stray) << " at " << at
                                << " of " << n << ", operand " << static_cast<int>(where);
-    EXPECT_LT(right - std::min(run.done, right), width == 1 ? 8 : width)
-        << name << ": stopped too early";
+    EXPECT_LT(right - std::min(run.done, right), reach) << name << ": stopped too early";
     EXPECT_EQ(std::min(out.find_first_not_of('?'), n), n - run.done)
         << name << ": wrote other columns";
 }
 
 // Every length through several vector, word and tail steps, every digit everywhere, and a
 // stray byte at every place of either operand.
-TEST(Add, StepsCheckEveryByteAsTheyAdd) {
+using Steps = EachKind;
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Steps, allKinds, kindName);
+
+TEST_P(Steps, CheckEveryByteAsTheyAdd) {
     const char strays[] = {'/', ':', '\0', ' ', 'a', '\x80', '\xb0', '\xff'};
-    for (const StepKind& kind : stepKinds()) {
-        for (std::size_t n = 0; n <= 300; ++n) {
-            const std::size_t whole = n - n % kind.width;
-            for (char d = '0'; d <= '9'; ++d) {
-                const std::string a(n, d);
-                std::string out(n, '?');
-                const digits_detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
-                ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
-                ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
-                    << kind.name << ": " << n << " of " << d;
+    const StepsOfKind kind = stepsOf(GetParam());
+    for (std::size_t n = 0; n <= 300; ++n) {
+        const std::size_t whole = n - n % kind.whole;
+        for (char d = '0'; d <= '9'; ++d) {
+            const std::string a(n, d);
+            std::string out(n, '?');
+            const digits_detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
+            ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
+            ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
+                << kind.name << ": " << n << " of " << d;
+        }
+        for (std::size_t at = n - whole; at < n; ++at) { // a stray byte in a column taken
+            for (Where where : {Where::first, Where::second, Where::alone}) {
+                expectStop(kind, n, at, strays[(n + at) % sizeof strays], where);
             }
-            for (std::size_t at = 0; at < n; ++at) {
-                for (Where where : {Where::first, Where::second, Where::alone}) {
-                    if (at >= n - whole) { // a stray byte in a column the steps take
-                        expectStop(kind, n, at, strays[(n + at) % sizeof strays], where);
-                    }
+        }
+    }
+}
+
+// Every byte value at the ends and middles of words and of each width of vector.
+TEST_P(Steps, KnowEveryByteValue) {
+    constexpr std::size_t n = 200;
+    const StepsOfKind kind = stepsOf(GetParam());
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const bool digit = c >= '0' && c <= '9';
+        for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 31U, 32U, 63U, 64U, 127U, 128U, 199U}) {
+            for (Where where : {Where::first, Where::second, Where::alone}) {
+                if (digit) {
+                    std::string a(n, c);
+                    std::string out(n, '?');
+                    const char* b = where == Where::alone ? nullptr : a.data();
+                    EXPECT_EQ(kind.steps(a.data(), b, out.data(), n, 0).done, n - n % kind.whole)
+                        << kind.name << ": byte " << value;
+                } else {
+                    expectStop(kind, n, at, c, where);
                 }
             }
         }
     }
 }
 
-// Every byte value at the ends and middles of words and vectors.
-TEST(Add, StepsKnowEveryByteValue) {
-    for (const StepKind& kind : stepKinds()) {
-        for (int value = 0; value < 256; ++value) {
-            const char c = static_cast<char>(value);
-            const bool digit = c >= '0' && c <= '9';
-            for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 31U, 32U, 47U}) {
-                for (Where where : {Where::first, Where::second, Where::alone}) {
-                    if (digit) {
-                        std::string a(48, c);
-                        std::string out(48, '?');
-                        const std::string* b = where == Where::alone ? nullptr : &a;
-                        EXPECT_EQ(
-                            kind.steps(a.data(), b ? b->data() : nullptr, out.data(), 48, 0).done,
-                            48U - 48U % kind.width)
-                            << kind.name << ": byte " << value;
-                    } else {
-                        expectStop(kind, 48, at, c, where);
-                    }
-                }
-            }
-        }
+struct FlagsCase {
+    const char* what;
+    // avx2, avx512f, avx512bw, avx512vbmi, osSavesYmm, osSavesZmm
+    digits_detail::ProcessorFlags flags;
+    StepKind kind;
+};
+
+// The choice from the processor's flags, for processors this machine is not (qemu has no
+// AVX-512 model): each extension the steps use, and the operating system's saving of the
+// registers, must be there.
+TEST(StepChoice, FromFlags) {
+    const FlagsCase cases[] = {
+        {"nothing", {false, false, false, false, false, false}, StepKind::words},
+        {"AVX2, its state saved", {true, false, false, false, true, false}, StepKind::avx2},
+        {"AVX2, its state not saved", {true, false, false, false, false, false}, StepKind::words},
+        {"AVX-512 F, BW, VBMI, all saved", {true, true, true, true, true, true}, StepKind::avx512},
+        {"AVX-512 without F", {true, false, true, true, true, true}, StepKind::avx2},
+        {"AVX-512 without BW", {true, true, false, true, true, true}, StepKind::avx2},
+        {"AVX-512 without VBMI", {true, true, true, false, true, true}, StepKind::avx2},
+        {"AVX-512, its state not saved", {true, true, true, true, true, false}, StepKind::avx2},
+        {"AVX-512, no state saved", {true, true, true, true, false, true}, StepKind::words},
+        {"AVX-512 without AVX2", {false, true, true, true, true, true}, StepKind::avx512},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(digits_detail::chooseSteps(c.flags), c.kind) << c.what;
     }
 }
 
-// What the processor says of AVX2, asked directly: the feature bit and the operating system's
-// saving of the AVX registers.
-[[maybe_unused]] bool cpuidReportsAvx2() {
-#if defined(__x86_64__)
-    unsigned a = 0;
-    unsigned b = 0;
-    unsigned c = 0;
-    unsigned d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) {
-        return false;
+// What the compiler's run-time library says of this processor, which also asks the operating
+// system: the flags read here must lead to the same choice.
+[[maybe_unused]] StepKind choiceByTheRuntime() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi")) {
+        return StepKind::avx512;
     }
-    unsigned lo = 0;
-    unsigned hi = 0;
-    asm("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    if ((lo & 6) != 6 || __get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
-        return false;
-    }
-    return (b & bit_AVX2) != 0;
+    return __builtin_cpu_supports("avx2") ? StepKind::avx2 : StepKind::words;
 #else
-    return false;
+    return StepKind::words;
 #endif
 }
 
-// These also run under an emulated processor without AVX, one with AVX but not AVX2, and one
-// with AVX2 (see tests/CMakeLists.txt), so a wrong choice there dies of an illegal instruction.
-// Every aarch64 processor has NEON.
-TEST(Processor, ChoiceFollowsAvx2) {
+// These also run under emulated processors without AVX, with AVX but not AVX2, and with AVX2
+// but not AVX-512 (see tests/CMakeLists.txt), so a wrong choice there dies of an illegal
+// instruction. Every aarch64 processor has NEON.
+TEST(Processor, ChoiceFollowsTheFlags) {
 #if defined(__aarch64__)
-    EXPECT_TRUE(digits_detail::vectorSteps);
+    EXPECT_EQ(digits_detail::stepKind, StepKind::neon);
 #else
-    EXPECT_EQ(digits_detail::vectorSteps, cpuidReportsAvx2());
+    EXPECT_EQ(digits_detail::stepKind, choiceByTheRuntime())
+        << "chose " << digits_detail::nameOf(digits_detail::stepKind);
 #endif
 }
 
-// A sum long enough for many steps of either kind, against long addition.
+// A sum long enough for many steps of any kind, against long addition.
 void addLong() {
     std::mt19937 gen(11);
     const std::string a = randomDigits(gen, 1000);
@@ -327,30 +366,37 @@ void addLong() {
     carry = 0;
 }
 
-TEST(Processor, WordStepsNeedNoAvx2) {
-    const bool saved = digits_detail::vectorSteps;
-    digits_detail::vectorSteps = false;
+TEST(Processor, WordStepsNeedNothing) {
+    const StepKind saved = digits_detail::stepKind;
+    digits_detail::stepKind = StepKind::words;
     addLong();
-    digits_detail::vectorSteps = saved;
+    digits_detail::stepKind = saved;
 }
 
-// Where the processor lacks AVX2, choosing the vector steps must really run them.
-TEST(Processor, VectorStepsRunWhenChosen) {
-#if !defined(__aarch64__)
-    if (cpuidReportsAvx2()) {
-        GTEST_SKIP() << "the processor has AVX2; an emulated one without it runs this";
+class Unrunnable : public testing::TestWithParam<StepKind> {};
+
+// Where the processor lacks what a kind of step needs, choosing it anyway must really run its
+// instructions (and so die of them).
+TEST_P(Unrunnable, StepsRunWhenChosen) {
+    if (runnable(GetParam())) {
+        GTEST_SKIP() << "this processor runs " << digits_detail::nameOf(GetParam())
+                     << " steps; an emulated one that cannot runs this";
     }
 #if defined(__x86_64__) && !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
-            digits_detail::vectorSteps = true;
+            digits_detail::stepKind = GetParam();
             addLong();
             std::exit(0);
         },
         testing::KilledBySignal(SIGILL), "");
 #endif
-#endif
 }
+
+#if defined(__x86_64__)
+INSTANTIATE_TEST_SUITE_P(Processor, Unrunnable, testing::Values(StepKind::avx2, StepKind::avx512),
+                         kindName);
+#endif
 
 struct ToIntCase {
     std::string text;

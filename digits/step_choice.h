@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Which kind of step Add's fast path takes: the widest this build has and the processor can
+// run. Not installed.
+
+#include <vector>
+
+namespace digits_detail {
+
+enum class StepKind { words, avx2, avx512, neon };
+
+// What the processor says of itself that the choice depends on.
+struct ProcessorFlags {
+    bool avx2 = false;
+    bool avx512f = false;
+    bool avx512bw = false;
+    bool avx512vbmi = false;
+    bool osSavesYmm = false; // the operating system saves the SSE and 256-bit AVX state
+    bool osSavesZmm = false; // and the opmask registers and the whole 512-bit registers
+};
+
+// AVX-512 steps need F, BW and VBMI and the 512-bit state saved; AVX2 steps need AVX2 and
+// the 256-bit state saved; word steps need nothing. (On x86-64; aarch64 always has NEON.)
+StepKind chooseSteps(const ProcessorFlags& flags);
+
+// This processor's flags, from cpuid and xgetbv; none but on x86-64.
+ProcessorFlags processorFlags();
+
+// Every kind this build has and this processor can run, word steps first.
+std::vector<StepKind> runnableKinds();
+
+const char* nameOf(StepKind kind);
+
+// The kind addDigits takes: chosen at start-up, switched by the tests and the benchmark.
+extern StepKind stepKind;
+
+} // namespace digits_detail
