@@ -197,12 +197,15 @@ test-s390x: build build-s390x/CMakeCache.txt
 clean:
 	rm -rf build build-*
 
-# Benchmarks want an optimised build of their own. The Add benchmarks also draw their
-# medians in build-bench/speed*.svg.
+# Benchmarks want an optimised build of their own. The Add benchmark runs once for each kind of
+# step (a kind this processor cannot run says so and is skipped) and draws its medians in
+# build-bench/speed-<kind>.svg.
+STEP_KINDS = avx512 avx2 neon words
 bench:
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
-	build-bench/bench/digits_bench --plot=build-bench/speed.svg $(BENCH_FLAGS)
-	build-bench/bench/digits_bench --word-steps --plot=build-bench/speed-word-steps.svg \
-		$(BENCH_FLAGS)
+	for kind in $(STEP_KINDS); do \
+		build-bench/bench/digits_bench --steps=$$kind --plot=build-bench/speed-$$kind.svg \
+			$(BENCH_FLAGS) || exit 1; \
+	done
 	build-bench/bench/entry_bench $(BENCH_FLAGS)

@@ -40,6 +40,22 @@ unsigned topCarry(std::string_view longer, std::string_view shorter, unsigned c)
     return c;
 }
 
+// A string of size characters, the first a '1': the steps write each of the others once.
+// Where the library has C++23's resize_and_overwrite they are left unwritten here; elsewhere
+// the string must be filled first.
+void withLeadingOne(std::string& s, std::size_t size) {
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    // The size is ours, not the one handed to the operation: GCC 12's library hands over the
+    // capacity it allocated instead.
+    s.resize_and_overwrite(size, [size](char* p, std::size_t) {
+        *p = '1';
+        return size;
+    });
+#else
+    s.assign(size, '1');
+#endif
+}
+
 // The vector steps of the kind chosen, for as many columns as they take; word steps for the
 // rest, which also find again any non-digit that stopped a vector step. Runs much shorter
 // than a vector step would only pay for the set-up.
@@ -85,7 +101,7 @@ std::optional<std::string> addDigits(std::string& first, std::string& second) {
     // overwrite; with one, it gets a buffer of its own, the 1 already in place.
     std::string lead;
     if (topCarry(a, b, c) != 0 && flag) {
-        lead.assign(a.size() + 1, '1');
+        withLeadingOne(lead, a.size() + 1);
     }
     std::string& sum = lead.empty() ? a : lead;
     const std::size_t high = a.size() - b.size();
