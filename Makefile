@@ -76,8 +76,11 @@ fuzz:
 # the top of every source, script and CMake file.
 LICENSED = '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
-LINT_SOURCES = $(wildcard clock/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp tests/support/*.cpp \
-	bench/*.cpp fuzz/*.cpp)
+# The sources of other platforms (Windows, aarch64) are not built here, so clang-tidy cannot
+# see them as their compiler does.
+LINT_SOURCES = $(filter-out clock/keypress_windows.cpp digits/neon_steps.cpp, \
+	$(wildcard clock/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp tests/support/*.cpp \
+	bench/*.cpp fuzz/*.cpp))
 lint:
 	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
 		-DCLOCKDRIFT_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -154,7 +157,10 @@ test-windows: build build-windows/CMakeCache.txt
 	@# Wine sets up its prefix on first use, which can outlast a test discovery's time limit.
 	$(WINE) wineboot --init > /dev/null 2>&1
 	$(CMAKE) --build build-windows -j $(JOBS)
-	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS)
+	@# Now and then Wine fails to start a test program, or to end one that has passed (about
+	@# one run in three of 136 tests here, at a different test each time): a test gets three
+	@# tries, and a real failure fails all three.
+	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS) --repeat until-pass:3
 	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
 
 # clockdrift for 64-bit ARM Linux, cross-built with Debian's aarch64 toolchain on MPFR (arm64

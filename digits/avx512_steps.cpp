@@ -14,7 +14,7 @@ using digits_detail::Run;
 #define CLOCKDRIFT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 struct Constants {
-    __m512i reversed; // byte j from byte 63 - j: see reverse
+    __m512i reversed; // byte j from byte 63 - j
     __m512i one;
     __m512i eight; // '8'
     __m512i nine;  // '9'
@@ -33,10 +33,10 @@ CLOCKDRIFT_AVX512 Constants constants() {
             _mm512_set1_epi8('0')};
 }
 
-// The 64 bytes in the opposite order. (The unmasked permute reads an undefined vector that
+// The bytes of v in the order given. (The unmasked permute reads an undefined vector that
 // GCC 12 warns of; with every byte selected the masked one is the same instruction.)
-CLOCKDRIFT_AVX512 __m512i reverse(__m512i v, const Constants& k) {
-    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, k.reversed, v);
+CLOCKDRIFT_AVX512 __m512i permute(__m512i v, __m512i order) {
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, v);
 }
 
 // One block of 64 columns: the first operand's characters and the second operand's values
@@ -53,21 +53,24 @@ CLOCKDRIFT_AVX512 Operands block(const char* a, const char* b, std::size_t at, c
                  : _mm512_setzero_si512()};
 }
 
-// Where a block of 64 would begin that ends at left columns from p, which may be before p: the
-// bytes before p are never read or written there, only masked away.
-const void* blockStart(const char* p, std::size_t left) {
-    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + left - 64);
+// The last columns, fewer than 64, in the low bytes of a block as they lie in the text; the
+// bytes above them, not read, count as zeros.
+template <bool pair>
+CLOCKDRIFT_AVX512 Operands lastBlock(const char* a, const char* b, __mmask64 columns,
+                                     const Constants& k) {
+    return {_mm512_mask_loadu_epi8(k.zeroChar, columns, a),
+            pair ? _mm512_sub_epi8(_mm512_mask_loadu_epi8(k.zeroChar, columns, b), k.zeroChar)
+                 : _mm512_setzero_si512()};
 }
 
-// The last columns, fewer than 64, in the top bytes of a block as they lie in the text; the
-// bytes below them count as zeros.
-template <bool pair>
-CLOCKDRIFT_AVX512 Operands lastBlock(const char* a, const char* b, std::size_t left,
-                                     __mmask64 columns, const Constants& k) {
-    return {_mm512_mask_loadu_epi8(k.zeroChar, columns, blockStart(a, left)),
-            pair ? _mm512_sub_epi8(_mm512_mask_loadu_epi8(k.zeroChar, columns, blockStart(b, left)),
-                                   k.zeroChar)
-                 : _mm512_setzero_si512()};
+// For the last block, where column j is byte left - 1 - j; the bytes above left, zeros,
+// come out at the top (the permute takes the index modulo 64). It undoes itself on the
+// columns there are.
+CLOCKDRIFT_AVX512 __m512i lastOrder(std::size_t left) {
+    const __m512i counting = _mm512_set_epi64(
+        0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
+        0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+    return _mm512_sub_epi8(_mm512_set1_epi8(static_cast<char>(left - 1)), counting);
 }
 
 // The largest value among the block's columns of both operands: above 9 where a byte is not
@@ -89,8 +92,8 @@ struct Sums {
     std::uint64_t reach;
 };
 
-CLOCKDRIFT_AVX512 Sums sums(const Operands& o, const Constants& k) {
-    const __m512i s = reverse(_mm512_add_epi8(o.x, o.y), k);
+CLOCKDRIFT_AVX512 Sums sums(const Operands& o, __m512i order, const Constants& k) {
+    const __m512i s = permute(_mm512_add_epi8(o.x, o.y), order);
     return {s, _mm512_cmpgt_epu8_mask(s, k.nine), _mm512_cmpgt_epu8_mask(s, k.eight)};
 }
 
@@ -98,11 +101,12 @@ CLOCKDRIFT_AVX512 Sums sums(const Operands& o, const Constants& k) {
 // ten where that passes '9'. (Taking the carries out of the columns from the carry bits
 // instead would cost one more move from a general register to a mask, the slowest part of a
 // step.)
-CLOCKDRIFT_AVX512 __m512i digits(const Sums& s, std::uint64_t into, const Constants& k) {
+CLOCKDRIFT_AVX512 __m512i digits(const Sums& s, std::uint64_t into, __m512i order,
+                                 const Constants& k) {
     const __m512i carried = _mm512_mask_add_epi8(s.sums, into, s.sums, k.one);
     const __m512i d =
         _mm512_mask_sub_epi8(carried, _mm512_cmpgt_epu8_mask(carried, k.nine), carried, k.ten);
-    return reverse(d, k);
+    return permute(d, order);
 }
 
 // One binary addition of the two bit masks gives the carry into every column at once, as in a
@@ -148,20 +152,20 @@ CLOCKDRIFT_AVX512 std::size_t steps256(const char* a, const char* b, char* out, 
                                         _mm512_max_epu8(largest(o2, k), largest(o3, k))))) {
             break;
         }
-        const Sums s0 = sums(o0, k);
-        const Sums s1 = sums(o1, k);
-        const Sums s2 = sums(o2, k);
-        const Sums s3 = sums(o3, k);
+        const Sums s0 = sums(o0, k.reversed, k);
+        const Sums s1 = sums(o1, k.reversed, k);
+        const Sums s2 = sums(o2, k.reversed, k);
+        const Sums s3 = sums(o3, k.reversed, k);
         std::uint64_t into0 = 0;
         std::uint64_t into1 = 0;
         std::uint64_t into2 = 0;
         std::uint64_t into3 = 0;
         carriesInto(s0, s1, into0, into1, c);
         carriesInto(s2, s3, into2, into3, c);
-        _mm512_storeu_si512(out + left - 64, digits(s0, into0, k));
-        _mm512_storeu_si512(out + left - 128, digits(s1, into1, k));
-        _mm512_storeu_si512(out + left - 192, digits(s2, into2, k));
-        _mm512_storeu_si512(out + left - 256, digits(s3, into3, k));
+        _mm512_storeu_si512(out + left - 64, digits(s0, into0, k.reversed, k));
+        _mm512_storeu_si512(out + left - 128, digits(s1, into1, k.reversed, k));
+        _mm512_storeu_si512(out + left - 192, digits(s2, into2, k.reversed, k));
+        _mm512_storeu_si512(out + left - 256, digits(s3, into3, k.reversed, k));
     }
     return left;
 }
@@ -178,20 +182,20 @@ CLOCKDRIFT_AVX512 Run steps(const char* a, const char* b, char* out, std::size_t
         if (!digitsOnly(largest(o, k))) {
             break;
         }
-        const Sums s = sums(o, k);
-        _mm512_storeu_si512(out + left - 64, digits(s, carriesInto(s, c), k));
+        const Sums s = sums(o, k.reversed, k);
+        _mm512_storeu_si512(out + left - 64, digits(s, carriesInto(s, c), k.reversed, k));
     }
     if (left > 0 && left < 64) {
-        const __mmask64 columns = ~std::uint64_t{0} << (64 - left);
-        const Operands o = lastBlock<pair>(a, b, left, columns, k);
+        const __mmask64 columns = ~(~std::uint64_t{0} << left);
+        const Operands o = lastBlock<pair>(a, b, columns, k);
         if (digitsOnly(largest(o, k))) {
-            const Sums s = sums(o, k);
+            const __m512i order = lastOrder(left);
+            const Sums s = sums(o, order, k);
             // No carry leaves the block, whose top columns are zeros: the carry out of the
             // last column is the carry into the first one not there.
             const std::uint64_t into = carriesInto(s, c);
             c = static_cast<unsigned>(into >> left) & 1;
-            _mm512_mask_storeu_epi8(const_cast<void*>(blockStart(out, left)), columns,
-                                    digits(s, into, k));
+            _mm512_mask_storeu_epi8(out, columns, digits(s, into, order, k));
             left = 0;
         }
     }

@@ -50,6 +50,8 @@ TEST(Add, KnownSums) {
         {0, true, "95", "7", "102", 1},
         {0, true, "999", "1", "1000", 1},
         {0, true, "9", "9", "18", 1},
+        {0, true, "9", "1", "10", 1},
+        {chained, true, "1", "1", "3", 0},
         {0, true, "007", "1", "008", 0},
         {0, true, "0001", "0001", "0002", 0},
         {0, true, "", "", "", 0},
@@ -373,6 +375,7 @@ TEST(Processor, WordStepsNeedNothing) {
     digits_detail::stepKind = saved;
 }
 
+#if defined(__x86_64__)
 class Unrunnable : public testing::TestWithParam<StepKind> {};
 
 // Where the processor lacks what a kind of step needs, choosing it anyway must really run its
@@ -382,7 +385,7 @@ TEST_P(Unrunnable, StepsRunWhenChosen) {
         GTEST_SKIP() << "this processor runs " << digits_detail::nameOf(GetParam())
                      << " steps; an emulated one that cannot runs this";
     }
-#if defined(__x86_64__) && !defined(_WIN32) // no signals to die of on Windows
+#if !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
             digits_detail::stepKind = GetParam();
@@ -393,7 +396,6 @@ TEST_P(Unrunnable, StepsRunWhenChosen) {
 #endif
 }
 
-#if defined(__x86_64__)
 INSTANTIATE_TEST_SUITE_P(Processor, Unrunnable, testing::Values(StepKind::avx2, StepKind::avx512),
                          kindName);
 #endif
