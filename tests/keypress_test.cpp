@@ -1,52 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The keypress wait at a real pseudo-terminal.
-#include "clock/keypress.h"
+// The keypress wait at a real pseudo-terminal: which keys end it, which do not, and when there
+// is none.
+#include "at_wait.h"
 #include "terminal.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 
 namespace {
-
-std::string signalName(int sig) {
-    const char* abbrev = sigabbrev_np(sig);
-    return abbrev != nullptr ? abbrev : "signal " + std::to_string(sig);
-}
-
-bool isStopSignal(int sig) {
-    return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
-}
-
-int signalNumber(const std::string& name) {
-    for (int sig = 1; sig < NSIG; ++sig) {
-        const char* abbrev = sigabbrev_np(sig);
-        if (abbrev != nullptr && name == abbrev) {
-            return sig;
-        }
-    }
-    return 0;
-}
-
-// Starts the program, answers the prompt and returns once it waits for the key.
-Session atWait(const std::string& typed = "1\r") {
-    Session s = startSession({programPath()});
-    EXPECT_TRUE(readUntil(s, "simulate: "));
-    send(s, typed);
-    EXPECT_TRUE(readUntil(s, "PI = 0.00750072 seconds\r\n\r\n"));
-    EXPECT_TRUE(waitForMode(s, true));
-    return s;
-}
 
 class AnyKey : public testing::TestWithParam<const char*> {};
 
@@ -113,68 +78,6 @@ TEST(KeyWait, PipedInputStillWaitsAtTerminal) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-class EndingSignal : public testing::TestWithParam<int> {};
-
-TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
-    Session s = atWait();
-    kill(s.pid, GetParam());
-    const auto status = finish(s);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), GetParam());
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-}
-
-// Every signal that would end the program, whether it is one a user sends or a fault's.
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
-                                         SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGALRM, SIGPIPE,
-                                         SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGIO, SIGPWR, SIGSTKFLT,
-                                         SIGRTMIN, SIGRTMAX));
-
-// AddressSanitizer takes these for its own crash reports, so only a plain build can show them.
-#ifndef __SANITIZE_ADDRESS__
-INSTANTIATE_TEST_SUITE_P(Faults, EndingSignal, testing::Values(SIGSEGV, SIGBUS, SIGFPE));
-#endif
-
-// AddressSanitizer takes faults for its own crash reports, so only a plain build can show them.
-#ifndef __SANITIZE_ADDRESS__
-bool terminalIsRaw(int fd) {
-    termios mode{};
-    return tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
-}
-
-// Once the terminal is raw, writes to a page that may not be written.
-void faultOnceRaw() {
-    const int fd = open("/dev/tty", O_RDONLY | O_NOCTTY);
-    while (fd >= 0 && !terminalIsRaw(fd)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page != MAP_FAILED) {
-        *static_cast<volatile int*>(page) = 1;
-    }
-}
-
-void faultWhileWaiting() {
-    std::thread faulting(faultOnceRaw);
-    waitForKey();
-    faulting.join();
-}
-
-// A real fault during the wait (here in a second thread, while the first waits) ends the
-// process by its signal with the terminal as it was, rather than running the faulting
-// instruction again for ever with the terminal raw.
-TEST(KeyWait, RealFaultEndsWithTerminalRestored) {
-    Session s = startChild(faultWhileWaiting);
-    const auto status = finish(s);
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-}
-#endif
-
 // A caller that leaves more than a thousand descriptors open: the terminal then opens above
 // FD_SETSIZE, which no wait on it may mind.
 TEST(KeyWait, WaitsWithTheTerminalAboveFdSetSize) {
@@ -193,114 +96,6 @@ TEST(KeyWait, WaitsWithTheTerminalAboveFdSetSize) {
     send(s, "x");
     EXPECT_TRUE(exitedZero(finish(s)));
 }
-
-class IgnoredSignal : public testing::TestWithParam<const char*> {};
-
-// A signal the caller chose to ignore stays ignored: the wait goes on.
-TEST_P(IgnoredSignal, KeepsWaiting) {
-    const std::string script = std::string("trap '' ") + GetParam() + "; exec \"$0\"";
-    Session s = startSession({"/bin/sh", "-c", script, programPath()});
-    ASSERT_TRUE(readUntil(s, "simulate: "));
-    send(s, "1\r");
-    ASSERT_TRUE(waitForMode(s, true));
-    kill(s.pid, signalNumber(GetParam()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(running(s));
-    EXPECT_TRUE(waitForMode(s, true));
-    send(s, "x");
-    EXPECT_TRUE(exitedZero(finish(s)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", "INT", "USR1"));
-
-// As an interactive shell runs it: its own process group, under a parent that does job control,
-// so a stop signal really stops it. The shell says how the program's first run ended, waits
-// for a line before it continues the job, and says how that ended.
-const std::string jobScript = "set -m; \"$0\"; echo \"first $?\"; read -r go; "
-                              "fg > /dev/null; echo \"then $?\"";
-
-// The number after the label in what the shell said, or -1.
-int reported(const Session& s, const std::string& label) {
-    const std::size_t at = s.output.find(label);
-    return at == std::string::npos
-               ? -1
-               : static_cast<int>(std::strtol(s.output.c_str() + at + label.size(), nullptr, 10));
-}
-
-// Starts the program under the job-control shell and returns once it waits for the key.
-Session jobAtWait() {
-    Session s = startSession({"/bin/bash", "--norc", "-c", jobScript, programPath()});
-    EXPECT_TRUE(readUntil(s, "simulate: "));
-    send(s, "1\r");
-    EXPECT_TRUE(waitForMode(s, true));
-    return s;
-}
-
-class StopSignal : public testing::TestWithParam<int> {};
-
-// While stopped the terminal is as it was; once continued the program waits for a key anew.
-TEST_P(StopSignal, RestoresStopsAndWaitsAgainWhenContinued) {
-    Session s = jobAtWait();
-    const pid_t job = tcgetpgrp(s.master);
-    ASSERT_GT(job, 0);
-    kill(-job, GetParam());
-    ASSERT_TRUE(readUntil(s, "first "));
-    EXPECT_TRUE(readUntil(s, "first " + std::to_string(128 + GetParam())));
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-    send(s, "go\r"); // the shell continues the job only now
-    EXPECT_TRUE(waitForMode(s, true)) << "waits again once continued";
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(s.output.find("then"), std::string::npos) << "ended without a key";
-    send(s, "x");
-    EXPECT_TRUE(readUntil(s, "then 0"));
-    EXPECT_TRUE(exitedZero(finish(s)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
-                         [](const auto& p) { return signalName(p.param); });
-
-struct SignalPair {
-    int first;
-    int second;
-};
-
-void PrintTo(const SignalPair& p, std::ostream* os) {
-    *os << signalName(p.first) << " then " << signalName(p.second);
-}
-
-class StopAndEnd : public testing::TestWithParam<SignalPair> {};
-
-// A stop and a signal that ends the program, sent at once: neither is lost. As without
-// handlers, the program may stop first, but the other signal ends it, at once or when it is
-// continued; it never waits for a key again.
-TEST_P(StopAndEnd, EndsByTheEndingSignal) {
-    const auto [first, second] = GetParam();
-    const int ending = isStopSignal(first) ? second : first;
-    Session s = jobAtWait();
-    const pid_t job = tcgetpgrp(s.master);
-    ASSERT_GT(job, 0);
-    kill(job, first);
-    kill(job, second);
-    ASSERT_TRUE(readUntil(s, "first "));
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-    send(s, "go\r");
-    ASSERT_TRUE(readUntil(s, "then ")) << "waited again: " << s.output.substr(s.output.size() - 20);
-    const int firstStatus = reported(s, "first ");
-    const int thenStatus = reported(s, "then ");
-    EXPECT_TRUE(
-        firstStatus == 128 + ending ||
-        (firstStatus >= 128 && isStopSignal(firstStatus - 128) && thenStatus == 128 + ending))
-        << "first " << firstStatus << ", then " << thenStatus;
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-    finish(s);
-}
-
-// The ending signal numbered above the stop and below it, in both orders.
-INSTANTIATE_TEST_SUITE_P(Signals, StopAndEnd,
-                         testing::Values(SignalPair{SIGTSTP, SIGPROF}, SignalPair{SIGPROF, SIGTSTP},
-                                         SignalPair{SIGTSTP, SIGTERM}, SignalPair{SIGTERM, SIGTSTP},
-                                         SignalPair{SIGTTOU, SIGRTMIN},
-                                         SignalPair{SIGXCPU, SIGTTIN}));
 
 struct ElsewhereCase {
     const char* what;

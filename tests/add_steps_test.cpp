@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// Add's fast path: every kind of step held to the column rule, and the choice among them.
+#include "digits/add_paths.h"
+#include "digits/digit_string.h"
+#include "digits/step_choice.h"
+#include "long_addition.h"
+
+#include <algorithm>
+#include <climits>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Operands of every kind the two paths must agree on, biased towards what breaks word-wise
+// addition: lengths around multiples of eight, long runs of nines, a stray non-digit.
+std::string randomOperand(std::mt19937& gen) {
+    std::uniform_int_distribution<std::size_t> length(0, gen() % 8 == 0 ? 700 : 40);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string s = randomDigits(gen, length(gen));
+    switch (kind(gen)) {
+    case 0:
+        break;
+    case 1:
+        for (auto& ch : s) {
+            ch = byte(gen) < 200 ? '9' : ch;
+        }
+        break;
+    case 2:
+        for (auto& ch : s) {
+            ch = static_cast<char>(byte(gen));
+        }
+        break;
+    default:
+        if (!s.empty()) {
+            s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(gen)] =
+                static_cast<char>(byte(gen));
+        }
+    }
+    return s;
+}
+
+int randomCarry(std::mt19937& gen) {
+    const int odd[] = {-1, 2, 9, 10, INT_MAX, INT_MIN, INT_MAX - 3, INT_MIN + 5};
+    std::uniform_int_distribution<int> pick(0, 11);
+    const int k = pick(gen);
+    return k < 2 ? k : k < 10 ? odd[k - 2] : static_cast<int>(gen());
+}
+
+using digits_detail::StepKind;
+
+bool runnable(StepKind kind) {
+    const auto kinds = digits_detail::runnableKinds();
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// Every kind of step there is; a test of a kind this build lacks or this processor cannot run
+// is skipped, and says so.
+class EachKind : public testing::TestWithParam<StepKind> {
+  protected:
+    void SetUp() override {
+        if (!runnable(GetParam())) {
+            GTEST_SKIP() << digits_detail::nameOf(GetParam())
+                         << " steps: not in this build, or not on this processor";
+        }
+        saved = digits_detail::stepKind;
+        digits_detail::stepKind = GetParam();
+    }
+    void TearDown() override { digits_detail::stepKind = saved; }
+    StepKind saved = StepKind::words;
+};
+
+const auto allKinds =
+    testing::Values(StepKind::words, StepKind::avx2, StepKind::avx512, StepKind::neon);
+
+std::string kindName(const testing::TestParamInfo<StepKind>& p) {
+    return digits_detail::nameOf(p.param);
+}
+
+// Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
+// must give the same sum and leave the same carry, whichever kind of step the fast path takes.
+using FastPath = EachKind;
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastPath, allKinds, kindName);
+
+TEST_P(FastPath, AgreesWithColumnRule) {
+    std::mt19937 gen(7);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string a = randomOperand(gen);
+        const std::string b = randomOperand(gen);
+        const int carryIn = randomCarry(gen);
+        flag = (gen() & 1) != 0;
+        carry = carryIn;
+        const std::string expected = digits_detail::addGeneral(a, b);
+        const int expectedCarry = carry;
+        carry = carryIn;
+        ASSERT_EQ(Add(a, b), expected)
+            << testing::PrintToString(a) << " + " << testing::PrintToString(b) << " carry "
+            << carryIn << " flag " << flag;
+        ASSERT_EQ(carry, expectedCarry);
+    }
+    flag = true;
+    carry = 0;
+}
+
+struct StepsOfKind {
+    const char* name;
+    digits_detail::Steps steps;
+    std::size_t whole; // the columns short of a multiple of this are left undone (1: none are)
+    std::size_t reach; // a step stops short of a stray byte by fewer columns than this
+};
+
+// The step function of a kind, and what it takes.
+StepsOfKind stepsOf(StepKind kind) {
+    switch (kind) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    case StepKind::avx2:
+        return {"avx2", digits_detail::avx2Steps, 32, 32}; // 64 a step, then 32
+    case StepKind::avx512:
+        return {"avx512", digits_detail::avx512Steps, 1, 64}; // 256, then 64, then the rest
+#elif defined(__aarch64__)
+    case StepKind::neon:
+        return {"neon", digits_detail::neonSteps, 16, 16};
+#endif
+    default:
+        return {"words", digits_detail::wordSteps, 1, 8};
+    }
+}
+
+enum class Where { first, second, alone };
+
+// Runs steps on n columns, a '9' in each of the first operand's and a '0' in each of the
+// second's, but stray at place `at` of the operand `where` says (alone: no second operand).
+// Checks what any kind of step must do: stop short of the stray byte's column, by less than
+// one of its steps, having written exactly the columns it reports.
+void expectStop(const StepsOfKind& kind, std::size_t n, std::size_t at, char stray, Where where) {
+    const auto& [name, steps, whole, reach] = kind;
+    std::string a(n, '9');
+    std::string b(n, '0');
+    (where == Where::second ? b : a)[at] = stray;
+    std::string out(n, '?');
+    const digits_detail::Run run =
+        steps(a.data(), where == Where::alone ? nullptr : b.data(), out.data(), n, 1);
+    const std::size_t right = n - 1 - at; // columns right of the stray byte
+    EXPECT_LE(run.done, right) << name << ": took byte " << static_cast<int>(stray) << " at " << at
+                               << " of " << n << ", operand " << static_cast<int>(where);
+    EXPECT_LT(right - std::min(run.done, right), reach) << name << ": stopped too early";
+    EXPECT_EQ(std::min(out.find_first_not_of('?'), n), n - run.done)
+        << name << ": wrote other columns";
+}
+
+// Every length through several vector, word and tail steps, every digit everywhere, and a
+// stray byte at every place of either operand.
+using Steps = EachKind;
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Steps, allKinds, kindName);
+
+TEST_P(Steps, CheckEveryByteAsTheyAdd) {
+    const char strays[] = {'/', ':', '\0', ' ', 'a', '\x80', '\xb0', '\xff'};
+    const StepsOfKind kind = stepsOf(GetParam());
+    for (std::size_t n = 0; n <= 300; ++n) {
+        const std::size_t whole = n - n % kind.whole;
+        for (char d = '0'; d <= '9'; ++d) {
+            const std::string a(n, d);
+            std::string out(n, '?');
+            const digits_detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
+            ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
+            ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
+                << kind.name << ": " << n << " of " << d;
+        }
+        for (std::size_t at = n - whole; at < n; ++at) { // a stray byte in a column taken
+            for (Where where : {Where::first, Where::second, Where::alone}) {
+                expectStop(kind, n, at, strays[(n + at) % sizeof strays], where);
+            }
+        }
+    }
+}
+
+// Every byte value at the ends and middles of words and of each width of vector.
+TEST_P(Steps, KnowEveryByteValue) {
+    constexpr std::size_t n = 200;
+    const StepsOfKind kind = stepsOf(GetParam());
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const bool digit = c >= '0' && c <= '9';
+        for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 31U, 32U, 63U, 64U, 127U, 128U, 199U}) {
+            for (Where where : {Where::first, Where::second, Where::alone}) {
+                if (digit) {
+                    std::string a(n, c);
+                    std::string out(n, '?');
+                    const char* b = where == Where::alone ? nullptr : a.data();
+                    EXPECT_EQ(kind.steps(a.data(), b, out.data(), n, 0).done, n - n % kind.whole)
+                        << kind.name << ": byte " << value;
+                } else {
+                    expectStop(kind, n, at, c, where);
+                }
+            }
+        }
+    }
+}
+
+} // namespace

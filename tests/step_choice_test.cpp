@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// Which kind of step Add takes, from the processor's flags, here and on emulated processors.
+#include "digits/digit_string.h"
+#include "digits/step_choice.h"
+#include "long_addition.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+using digits_detail::StepKind;
+
+bool runnable(StepKind kind) {
+    const auto kinds = digits_detail::runnableKinds();
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+struct FlagsCase {
+    const char* what;
+    // avx2, avx512f, avx512bw, avx512vbmi, osSavesYmm, osSavesZmm
+    digits_detail::ProcessorFlags flags;
+    StepKind kind;
+};
+
+// The choice from the processor's flags, for processors this machine is not (qemu has no
+// AVX-512 model): each extension the steps use, and the operating system's saving of the
+// registers, must be there.
+TEST(StepChoice, FromFlags) {
+    const FlagsCase cases[] = {
+        {"nothing", {false, false, false, false, false, false}, StepKind::words},
+        {"AVX2, its state saved", {true, false, false, false, true, false}, StepKind::avx2},
+        {"AVX2, its state not saved", {true, false, false, false, false, false}, StepKind::words},
+        {"AVX-512 F, BW, VBMI, all saved", {true, true, true, true, true, true}, StepKind::avx512},
+        {"AVX-512 without F", {true, false, true, true, true, true}, StepKind::avx2},
+        {"AVX-512 without BW", {true, true, false, true, true, true}, StepKind::avx2},
+        {"AVX-512 without VBMI", {true, true, true, false, true, true}, StepKind::avx2},
+        {"AVX-512, its state not saved", {true, true, true, true, true, false}, StepKind::avx2},
+        {"AVX-512, no state saved", {true, true, true, true, false, true}, StepKind::words},
+        {"AVX-512 without AVX2", {false, true, true, true, true, true}, StepKind::avx512},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(digits_detail::chooseSteps(c.flags), c.kind) << c.what;
+    }
+}
+
+// What the compiler's run-time library says of this processor, which also asks the operating
+// system: the flags read here must lead to the same choice.
+[[maybe_unused]] StepKind choiceByTheRuntime() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi")) {
+        return StepKind::avx512;
+    }
+    return __builtin_cpu_supports("avx2") ? StepKind::avx2 : StepKind::words;
+#else
+    return StepKind::words;
+#endif
+}
+
+// These also run under emulated processors without AVX, with AVX but not AVX2, and with AVX2
+// but not AVX-512 (see tests/CMakeLists.txt), so a wrong choice there dies of an illegal
+// instruction. Every aarch64 processor has NEON.
+TEST(Processor, ChoiceFollowsTheFlags) {
+#if defined(__aarch64__)
+    EXPECT_EQ(digits_detail::stepKind, StepKind::neon);
+#else
+    EXPECT_EQ(digits_detail::stepKind, choiceByTheRuntime())
+        << "chose " << digits_detail::nameOf(digits_detail::stepKind);
+#endif
+}
+
+// A sum long enough for many steps of any kind, against long addition.
+void addLong() {
+    std::mt19937 gen(11);
+    const std::string a = randomDigits(gen, 1000);
+    const std::string b = randomDigits(gen, 999);
+    carry = 0;
+    EXPECT_EQ(Add(a, b), longAddition(a, b));
+    carry = 0;
+}
+
+TEST(Processor, WordStepsNeedNothing) {
+    const StepKind saved = digits_detail::stepKind;
+    digits_detail::stepKind = StepKind::words;
+    addLong();
+    digits_detail::stepKind = saved;
+}
+
+#if defined(__x86_64__)
+class Unrunnable : public testing::TestWithParam<StepKind> {};
+
+// Where the processor lacks what a kind of step needs, choosing it anyway must really run its
+// instructions (and so die of them).
+TEST_P(Unrunnable, StepsRunWhenChosen) {
+    if (runnable(GetParam())) {
+        GTEST_SKIP() << "this processor runs " << digits_detail::nameOf(GetParam())
+                     << " steps; an emulated one that cannot runs this";
+    }
+#if !defined(_WIN32) // no signals to die of on Windows
+    EXPECT_EXIT(
+        {
+            digits_detail::stepKind = GetParam();
+            addLong();
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGILL), "");
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Processor, Unrunnable, testing::Values(StepKind::avx2, StepKind::avx512),
+                         [](const auto& p) { return std::string(digits_detail::nameOf(p.param)); });
+#endif
+
+} // namespace
