@@ -76,11 +76,11 @@ fuzz:
 # the top of every source, script and CMake file.
 LICENSED = '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
-# The sources of other platforms (Windows, aarch64) are not built here, so clang-tidy cannot
-# see them as their compiler does.
-LINT_SOURCES = $(filter-out clock/keypress_windows.cpp digits/neon_steps.cpp, \
-	$(wildcard clock/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp tests/support/*.cpp \
-	bench/*.cpp fuzz/*.cpp))
+# The sources of other platforms (Windows, aarch64, processors without vectors) are not built
+# here, so clang-tidy cannot see them as their compiler does.
+LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp, \
+	$(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp \
+	tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
 lint:
 	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
 		-DCLOCKDRIFT_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -90,7 +90,7 @@ lint:
 	$(CMAKE) --build build-clang -j $(JOBS)
 	run-clang-tidy -quiet -p build-clang -j $(JOBS) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
-		--inline-suppr --error-exitcode=1 --quiet -I . clock extended digits
+		--inline-suppr --error-exitcode=1 --quiet -I . clock entry keywait extended digits
 	@missing=$$(git ls-files $(LICENSED) | while IFS= read -r f; do \
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
@@ -211,7 +211,7 @@ bench:
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
 	for kind in $(STEP_KINDS); do \
-		build-bench/bench/digits_bench --steps=$$kind --plot=build-bench/speed-$$kind.svg \
+		build-bench/bench/digit_string_bench --steps=$$kind --plot=build-bench/speed-$$kind.svg \
 			$(BENCH_FLAGS) || exit 1; \
 	done
 	build-bench/bench/entry_bench $(BENCH_FLAGS)

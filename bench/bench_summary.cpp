@@ -77,7 +77,7 @@ void Summary::drawPlot() {
     }
     errno = 0;
     if (!writeSpeedPlot(plot, title, lines)) {
-        std::cerr << "digits_bench: cannot write " << plot;
+        std::cerr << "digit_string_bench: cannot write " << plot;
         if (errno != 0) {
             std::cerr << ": " << std::strerror(errno);
         }

@@ -5,7 +5,7 @@
 // the point, and exponent digits. The files sit in the page cache, so what is timed is the
 // copy out of it and the scanning. Times are CPU time; the table at the end gives the medians
 // over the repetitions and the median of the repetitions' own ratios.
-#include "clock/entry.h"
+#include "entry/entry.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

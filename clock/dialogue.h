@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clock/entry.h"
+#include "entry/entry.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The order of the dialogue's input and output, and the exit status.
 #include "clock/dialogue.h"
-#include "clock/entry.h"
-#include "clock/keypress.h"
+#include "entry/entry.h"
+#include "keywait/keywait.h"
 
 #include <cerrno>
 #include <cstdio>

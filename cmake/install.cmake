@@ -1,7 +1,20 @@
 # SPDX-License-Identifier: MIT
-# The library as a CMake package (find_package(clockdrift CONFIG) gives clockdrift::digits)
-# and as a pkg-config module (clockdrift-digits).
+# What make install puts where, in three components that the Debian packages split: the
+# program, its manual page, and the library as a CMake package (find_package(clockdrift
+# CONFIG) gives clockdrift::digits) and as a pkg-config module (clockdrift-digits).
 include(CMakePackageConfigHelpers)
+
+if(CLOCKDRIFT_PROGRAM)
+    install(TARGETS clockdrift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    install(FILES ${PROJECT_BINARY_DIR}/man/clockdrift.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT man)
+endif()
+
+# Under a folder of the project's own, so callers still include "digits/...".
+install(TARGETS digits EXPORT clockdriftTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(FILES digits/digit_string.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/clockdrift/digits
+        COMPONENT dev)
 
 set(clockdrift_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/clockdrift)
 install(EXPORT clockdriftTargets NAMESPACE clockdrift:: DESTINATION ${clockdrift_cmakedir}

@@ -2,7 +2,7 @@
 // Entry reading on arbitrary bytes: the scanner stays inside its input, reading the input in
 // pieces takes exactly what reading it whole takes, strtold accepts what it accepts, and the
 // value is that of the whole scanned text.
-#include "clock/entry.h"
+#include "entry/entry.h"
 #include "entry_pieces.h"
 #include "extended/extended.h"
 

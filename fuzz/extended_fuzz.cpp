@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The two extended backends on the same entry text: the same kind of answer and the same bits,
 // for the decimal text the entry reader hands over, however long or odd the entry.
-#include "clock/entry.h"
+#include "entry/entry.h"
 #include "extended/backend.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clock/clock_model.h"
-#include "clock/entry.h"
+#include "entry/entry.h"
 #include "extended_literal.h"
 #include "report_table.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the dialogue answers each kind of entry with, and the bytes it writes for it.
 #include "clock/dialogue.h"
-#include "clock/entry.h"
+#include "entry/entry.h"
 #include "report_table.h"
 
 #include <gtest/gtest.h>

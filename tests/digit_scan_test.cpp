@@ -2,7 +2,7 @@
 // The entry reader's vector scans against the plain definition, at every length through several
 // vector steps and the bytes left after them, with the first byte that ends the run at every
 // place and of every kind.
-#include "clock/digit_scan.h"
+#include "entry/digit_scan.h"
 
 #include <gtest/gtest.h>
 #include <memory>

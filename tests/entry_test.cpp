@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clock/entry.h"
+#include "entry/entry.h"
 #include "entry_pieces.h"
 #include "extended_literal.h"
 #include "midpoints.h"

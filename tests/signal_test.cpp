@@ -2,7 +2,7 @@
 // Signals during the keypress wait at a real pseudo-terminal: the terminal put back on every
 // path, and each signal taking its course as it would without the wait's handlers.
 #include "at_wait.h"
-#include "clock/keypress.h"
+#include "keywait/keywait.h"
 #include "terminal.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 // An entry fed to the scanner in pieces of a fixed size, as blocks from a pipe arrive; for
 // the tests and the fuzz target that hold it to the entry read whole.
 
-#include "clock/entry.h"
+#include "entry/entry.h"
 
 #include <cstddef>
 #include <string_view>

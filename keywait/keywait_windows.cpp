@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The key wait at the Windows console.
-#include "clock/keypress.h"
+#include "keywait/keywait.h"
 
 #include <conio.h>
 #include <windows.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The key wait at a POSIX terminal, in the manner of readpassphrase(3): the controlling
 // terminal made raw for one key, and put back on every path, signals included.
-#include "clock/keypress.h"
-#include "clock/wait_signals.h"
+#include "keywait/keywait.h"
+#include "keywait/wait_signals.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clock/wait_signals.h"
+#include "keywait/wait_signals.h"
 
 #include <cerrno>
 #include <iterator>

@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "clock/entry.h"
+// The entry's grammar: what continues a number, and the value of what was taken.
+#include "entry/entry.h"
 
-#include "clock/digit_scan.h"
+#include "entry/digit_scan.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <string>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -53,19 +46,20 @@ void takeExponentDigits(EntryScan& s, std::string_view run) {
     }
 }
 
-// The run of digits at the start of text, its leading zeros apart when they add nothing: those
-// before the first kept digit of the mantissa, or before the exponent's first non-zero digit.
-struct Run {
+// The digits at the start of text: how many there are, and how many of them are leading zeros
+// that add nothing (those before the first kept digit of the mantissa, or before the
+// exponent's first non-zero digit).
+struct DigitRun {
+    std::size_t length; // every digit, those zeros included
     std::size_t zeros;
-    std::size_t digits; // the zeros among them
 };
 
-Run digitsAt(const EntryScan& s, std::string_view text) {
+DigitRun digitsAt(const EntryScan& s, std::string_view text) {
     const bool leading = s.phase == EntryScan::start || s.phase == EntryScan::mantissa
                              ? s.kept.empty()
                              : s.exponentValue == 0;
     const std::size_t zeros = leading ? zeroSpan(text.data(), text.size()) : 0;
-    return {zeros, zeros + digitSpan(text.data() + zeros, text.size() - zeros)};
+    return {zeros + digitSpan(text.data() + zeros, text.size() - zeros), zeros};
 }
 
 // One character that is not a digit of the mantissa or exponent: whether it continues the
@@ -121,8 +115,8 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
             }
             continue;
         }
-        if (const Run run = digitsAt(s, rest); run.digits > 0) {
-            const std::string_view significant = rest.substr(run.zeros, run.digits - run.zeros);
+        if (const DigitRun run = digitsAt(s, rest); run.length > 0) {
+            const std::string_view significant = rest.substr(run.zeros, run.length - run.zeros);
             if (s.phase == EntryScan::start || s.phase == EntryScan::mantissa) {
                 s.phase = EntryScan::mantissa;
                 takeLeadingZeros(s, run.zeros);
@@ -133,7 +127,7 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
                 s.phase = EntryScan::exponent;
                 takeExponentDigits(s, significant);
             }
-            i += run.digits;
+            i += run.length;
             continue;
         }
         if (!takeOther(s, text[i])) {
@@ -180,35 +174,4 @@ Entry parseEntry(std::string_view text, std::size_t* taken) {
         *taken = n;
     }
     return entryValue(scan);
-}
-
-namespace {
-
-long readSome(int fd, char* buf, std::size_t size) {
-#ifdef _WIN32
-    return _read(fd, buf, static_cast<unsigned>(size));
-#else
-    return read(fd, buf, size);
-#endif
-}
-
-} // namespace
-
-EntryRead readEntry(int fd) {
-    EntryScan scan;
-    // Whatever follows the entry in its block is never read by anyone in this process.
-    char buf[1 << 16];
-    for (;;) {
-        const long n = readSome(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return {{EntryKind::notNumber, {}}, errno};
-        }
-        const auto size = static_cast<std::size_t>(n);
-        if (size == 0 || takeEntry(scan, {buf, size}) < size) {
-            return {entryValue(scan), 0};
-        }
-    }
 }
