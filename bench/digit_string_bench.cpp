@@ -8,6 +8,7 @@
 #include "digits/step_choice.h"
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
@@ -70,37 +71,35 @@ std::size_t batchFor(std::size_t n) {
     return std::max<std::size_t>(1, 4096 / n);
 }
 
-// The caller hands its operands over (the copies are made outside the timed part), so what is
-// timed is the addition itself. Two pairs are taken in turn: one whose sum gains a leading
-// digit and one whose sum does not. Each batch of additions is followed at once by a batch of
-// fresh copies of the longer operands, allocation included: the least any function that
-// returns a new sum of that length must do. Timed side by side, both meet the same load on
-// the machine, so their ratio holds where the times themselves swing.
-template <std::string (*add)(std::string, std::string)> void run(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const std::string pairs[2][2] = {{withLead(digits(n, 1), '9'), withLead(digits(n, 2), '5')},
-                                     {withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}};
+// Times a batch of additions and, at once after it, a batch of the floor they are measured
+// against, both on the same operands, written afresh before each timed part so that both find
+// them alike in the caches. Timed side by side, both meet the same load on the machine, so
+// their ratio holds where the times themselves swing. The caller hands its operands over (the
+// copies are made outside the timed part), so what is timed is the addition itself. The pairs
+// are taken in turn, across iterations too.
+template <typename Add, typename Floor>
+void sideBySide(benchmark::State& state, const std::vector<std::array<std::string, 2>>& pairs,
+                Add add, Floor floor) {
+    const std::size_t n = pairs.front()[0].size();
     const std::size_t batch = batchFor(n);
     std::vector<std::string> first(batch);
     std::vector<std::string> second(batch);
     std::vector<std::string> sums;
-    std::vector<std::string> copies;
+    std::vector<std::string> kept; // what the floor makes, if anything
     sums.reserve(batch);
-    copies.reserve(batch);
+    kept.reserve(batch);
     double seconds = 0;
-    double copySeconds = 0;
-    std::size_t turn = 0; // batches of one still take the pairs in turn
-    // The operands are written afresh before each timed part, so that the additions and the
-    // copies find them alike in the caches.
+    double floorSeconds = 0;
+    std::size_t turn = 0;
     const auto prepare = [&] {
         for (std::size_t i = 0; i < batch; ++i) {
-            first[i] = pairs[(turn + i) & 1][0];
-            second[i] = pairs[(turn + i) & 1][1];
+            first[i] = pairs[(turn + i) % pairs.size()][0];
+            second[i] = pairs[(turn + i) % pairs.size()][1];
         }
     };
     for (auto _ : state) {
         sums.clear();
-        copies.clear();
+        kept.clear();
         prepare();
         auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
@@ -111,67 +110,45 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
         prepare();
         start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < batch; ++i) {
-            copies.emplace_back(first[i]);
+            floor(first[i], second[i], kept);
         }
-        const std::chrono::duration<double> copyTook = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double> floorTook = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(sums.data());
-        benchmark::DoNotOptimize(copies.data());
+        benchmark::DoNotOptimize(first.data());
+        benchmark::DoNotOptimize(kept.data());
         state.SetIterationTime(took.count());
         seconds += took.count();
-        copySeconds += copyTook.count();
+        floorSeconds += floorTook.count();
         turn += batch;
     }
     const double digitsTimed =
         static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
     state.counters["ns/digit"] = seconds * 1e9 / digitsTimed;
-    state.counters["floor"] = copySeconds * 1e9 / digitsTimed;
+    state.counters["floor"] = floorSeconds * 1e9 / digitsTimed;
+}
+
+// Two pairs taken in turn, one whose sum gains a leading digit and one whose sum does not,
+// against fresh copies of the longer operands, allocation included: the least any function
+// that returns a new sum of that length must do.
+template <std::string (*add)(std::string, std::string)> void run(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    sideBySide(state,
+               {{withLead(digits(n, 1), '9'), withLead(digits(n, 2), '5')},
+                {withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}},
+               add, [](std::string& a, std::string&, std::vector<std::string>& kept) {
+                   kept.emplace_back(a);
+               });
 }
 
 // Add on operands of equal length whose sum gains no leading digit, so that it is written
 // over the first operand, against the in-place kernel that adds the bytes of the same operands
-// with the widest vectors: the least any addition in place must do. Timed side by side, as
-// above.
+// with the widest vectors: the least any addition in place must do.
 void inPlace(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    const std::string pair[2] = {withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')};
-    const std::size_t batch = batchFor(n);
-    std::vector<std::string> first(batch);
-    std::vector<std::string> second(batch);
-    std::vector<std::string> sums;
-    sums.reserve(batch);
-    double seconds = 0;
-    double kernelSeconds = 0;
-    const auto prepare = [&] {
-        for (std::size_t i = 0; i < batch; ++i) {
-            first[i] = pair[0];
-            second[i] = pair[1];
-        }
-    };
-    for (auto _ : state) {
-        sums.clear();
-        prepare();
-        auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < batch; ++i) {
-            carry = 0;
-            sums.push_back(Add(std::move(first[i]), std::move(second[i])));
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        prepare();
-        start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < batch; ++i) {
-            addBytes(first[i].data(), second[i].data(), n);
-        }
-        const std::chrono::duration<double> kernelTook = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(sums.data());
-        benchmark::DoNotOptimize(first.data());
-        state.SetIterationTime(took.count());
-        seconds += took.count();
-        kernelSeconds += kernelTook.count();
-    }
-    const double digitsTimed =
-        static_cast<double>(state.iterations()) * static_cast<double>(batch * n);
-    state.counters["ns/digit"] = seconds * 1e9 / digitsTimed;
-    state.counters["floor"] = kernelSeconds * 1e9 / digitsTimed;
+    sideBySide(state, {{withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}}, Add,
+               [n](std::string& a, std::string& b, std::vector<std::string>&) {
+                   addBytes(a.data(), b.data(), n);
+               });
 }
 
 } // namespace

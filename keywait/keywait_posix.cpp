@@ -41,10 +41,28 @@ Ready waitForInput(int fd, const timespec* pause, const sigset_t& open) {
     return errno == EINTR ? Ready::interrupted : Ready::failed;
 }
 
-// Blocks until a key or a signal arrives.
-void readKey(int fd, const sigset_t& open) {
+// A stop that cannot be caught (SIGSTOP) lets the shell put its own mode on the terminal;
+// once continued, the wait takes its raw mode up again. The signals are let in meanwhile, so
+// that SIGTTOU, raised when the job goes on in the background, is noted and ends the attempt
+// as it does at the start.
+void resumeRaw(int fd, const termios& raw, const sigset_t& open) {
+    sigset_t held;
+    if (sigprocmask(SIG_SETMASK, &open, &held) != 0) {
+        return;
+    }
+    while (tcsetattr(fd, TCSANOW, &raw) == -1 && errno == EINTR && !anyCaught()) {
+    }
+    (void)sigprocmask(SIG_SETMASK, &held, nullptr); // the mask it read just now
+}
+
+// Blocks until a key or a signal that ends the attempt arrives.
+void readKey(int fd, const termios& raw, const sigset_t& open) {
     Ready ready = Ready::interrupted;
-    while ((ready = waitForInput(fd, nullptr, open)) == Ready::interrupted && !anyCaught()) {
+    while (ready == Ready::interrupted && !anyCaught()) {
+        if (takeContinued()) {
+            resumeRaw(fd, raw, open);
+        }
+        ready = waitForInput(fd, nullptr, open);
     }
     char buf[64];
     if (ready != Ready::input || read(fd, buf, sizeof buf) <= 0) {
@@ -76,19 +94,21 @@ sigset_t waitOnce(int fd, const termios& saved) {
     // TCSAFLUSH drops type-ahead, such as the rest of a pasted block, so only a fresh key
     // counts. From a background job this raises SIGTTOU, which is noted like any other.
     const bool set = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
-    const sigset_t watched = watchedSignals();
+    const sigset_t held = heldSignals();
     sigset_t open;
-    const bool masked = sigprocmask(SIG_BLOCK, &watched, &open) == 0;
+    const bool masked = sigprocmask(SIG_BLOCK, &held, &open) == 0;
     if (set && masked && !anyCaught()) {
-        readKey(fd, open);
+        readKey(fd, raw, open);
     }
     // With SIGTTOU blocked the restore succeeds even if the job was put in the background.
+    // TCSAFLUSH drops what was typed after the key, such as a key held down, which was meant
+    // for the wait and not for the shell that reads the terminal next.
     while (tcsetattr(fd, TCSAFLUSH, &saved) == -1 && errno == EINTR) {
     }
     // Signals that arrived meanwhile are noted as they are let in, before the actions are put
     // back.
     if (masked) {
-        (void)sigprocmask(SIG_SETMASK, &open, nullptr); // restores what it just gave
+        (void)sigprocmask(SIG_SETMASK, &open, nullptr); // the mask from before the wait
     }
     restoreSignals(actions);
     return caughtSignals();

@@ -58,6 +58,7 @@ bool isFault(int sig) {
 }
 
 volatile sig_atomic_t caught[signalSlots];
+volatile sig_atomic_t continued;
 
 // What a fault's handler restores; set before the handlers are installed.
 int faultFd = -1;
@@ -65,6 +66,24 @@ termios faultMode{};
 
 void noteSignal(int sig) {
     caught[sig] = 1;
+}
+
+void noteContinued(int /*sig*/) {
+    continued = 1;
+}
+
+bool held(int sig) {
+    return watchable(sig) || sig == SIGCONT;
+}
+
+// An ignored signal stays ignored, but for SIGCONT: ignoring it never kept a program stopped,
+// and the wait must know when it goes on.
+bool takeOver(int sig, const struct sigaction& old) {
+    return sig == SIGCONT || old.sa_handler != SIG_IGN;
+}
+
+bool isStop(int sig) {
+    return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
 }
 
 // Everything here is async-signal-safe. Once the handler returns the signal, now with its
@@ -83,11 +102,11 @@ void endByFault(int sig) {
 
 } // namespace
 
-sigset_t watchedSignals() {
+sigset_t heldSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int sig = 1; sig < signalSlots; ++sig) {
-        if (watchable(sig)) {
+        if (held(sig)) {
             sigaddset(&set, sig);
         }
     }
@@ -101,13 +120,13 @@ void catchSignals(SavedActions& saved, int fd, const termios& mode) {
     for (auto& flag : caught) {
         flag = 0;
     }
+    continued = 0;
     struct sigaction sa {};
-    sa.sa_mask = watchedSignals();
+    sa.sa_mask = heldSignals();
     for (int sig = 1; sig < signalSlots; ++sig) {
-        sa.sa_handler = isFault(sig) ? endByFault : noteSignal;
-        saved.replaced[sig] = watchable(sig) && sigaction(sig, nullptr, &saved.action[sig]) == 0 &&
-                              saved.action[sig].sa_handler != SIG_IGN &&
-                              sigaction(sig, &sa, nullptr) == 0;
+        sa.sa_handler = sig == SIGCONT ? noteContinued : isFault(sig) ? endByFault : noteSignal;
+        saved.replaced[sig] = held(sig) && sigaction(sig, nullptr, &saved.action[sig]) == 0 &&
+                              takeOver(sig, saved.action[sig]) && sigaction(sig, &sa, nullptr) == 0;
     }
 }
 
@@ -139,10 +158,6 @@ sigset_t caughtSignals() {
     return set;
 }
 
-bool isStop(int sig) {
-    return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
-}
-
 bool onlyStops(const sigset_t& set) {
     for (int sig = 1; sig < signalSlots; ++sig) {
         if (sigismember(&set, sig) == 1 && !isStop(sig)) {
@@ -150,6 +165,12 @@ bool onlyStops(const sigset_t& set) {
         }
     }
     return true;
+}
+
+bool takeContinued() {
+    const bool was = continued != 0;
+    continued = 0;
+    return was;
 }
 
 void resend(const sigset_t& set) {

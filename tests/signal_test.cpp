@@ -100,6 +100,36 @@ TEST(KeyWait, RealFaultEndsWithTerminalRestored) {
 }
 #endif
 
+// Whether the child has stopped, within ten seconds; it stays to be reaped by finish().
+bool stopped(const Session& s) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(s.pid), &info, WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == s.pid) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// SIGSTOP cannot be caught, and while the program is stopped the shell puts its own mode on
+// the terminal. Once continued, the wait takes up its raw mode again: one key ends it, nothing
+// is echoed, and the terminal is left as it was before the wait.
+TEST(KeyWait, TakesUpRawModeAgainWhenContinuedAfterSigstop) {
+    Session s = atWait();
+    ASSERT_EQ(kill(s.pid, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(s));
+    ASSERT_EQ(tcsetattr(s.master, TCSANOW, &s.initial), 0); // as the shell does
+    ASSERT_EQ(kill(s.pid, SIGCONT), 0);
+    EXPECT_TRUE(waitForMode(s, true)) << "the wait went on with the terminal cooked";
+    const std::size_t before = s.output.size();
+    send(s, "x");
+    EXPECT_TRUE(exitedZero(finish(s)));
+    EXPECT_EQ(s.output.substr(before), "");
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+}
+
 class IgnoredSignal : public testing::TestWithParam<const char*> {};
 
 // A signal the caller chose to ignore stays ignored: the wait goes on.
