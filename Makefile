@@ -114,10 +114,12 @@ install:
 	rm -f $(BUILD)/install_manifest.txt
 
 # Removes exactly the files the last make install with the same PREFIX and DESTDIR wrote, and
-# the folders of the project's own.
+# the folders of the project's own below that prefix.
+OWN_FOLDERS = $(or $(call cached,CMAKE_INSTALL_INCLUDEDIR),include)/clockdrift \
+	$(or $(call cached,CMAKE_INSTALL_LIBDIR),lib)/cmake/clockdrift
 uninstall:
 	@test -s $(INSTALLED) || { echo "nothing installed from $(BUILD)" >&2; exit 1; }
-	sh package/uninstall.sh $(INSTALLED)
+	sh cmake/uninstall.sh $(INSTALLED) $(DESTDIR)$(INSTALL_PREFIX) $(OWN_FOLDERS)
 	rm -f $(INSTALLED)
 
 # The Debian packages, built as Debian builds them (dpkg-buildpackage with debhelper) from the
@@ -185,7 +187,7 @@ test-aarch64: build build-aarch64/CMakeCache.txt
 S390X_SYSROOT := $(CURDIR)/build-s390x/sysroot
 QEMU_S390X ?= qemu-s390x -L /usr/s390x-linux-gnu -E LD_LIBRARY_PATH=$(S390X_SYSROOT)/usr/lib/s390x-linux-gnu
 $(S390X_SYSROOT):
-	sh package/s390x-sysroot.sh $(S390X_SYSROOT)
+	sh cmake/s390x-sysroot.sh $(S390X_SYSROOT)
 build-s390x/CMakeCache.txt: | $(S390X_SYSROOT)
 	$(CMAKE) -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
 		-DCLOCKDRIFT_S390X_SYSROOT=$(S390X_SYSROOT) -DCMAKE_BUILD_TYPE=Release

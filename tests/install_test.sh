@@ -17,6 +17,45 @@ fail() {
     exit 1
 }
 
+# Installs into DEST with PREFIX (by make install, or as the Debian build does by cmake
+# --install with the record made by hand), then make uninstall: only the shared folders stay.
+uninstalls() {
+    dest=$1 prefix=$2 how=$3
+    record=$work/installed.txt
+    root=$dest$prefix
+    mkdir -p "$root/bin"
+    if [ "$how" = make ]; then
+        touch "$work/before-install"
+        sleep 1
+        make -s -C "$source" install BUILD="$build" DESTDIR="$dest" INSTALLED="$record" > /dev/null
+        # Installing writes nothing into the build but the record (as root it would leave
+        # files the user cannot replace).
+        written=$(find "$build" -newer "$work/before-install" -type f ! -path "*/Testing/*" \
+            ! -path "$work/*" ! -path "$work.*")
+        test -z "$written" || fail "make install wrote into the build: $written"
+    else
+        DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > /dev/null
+        sed "s|^|$dest|" "$build/install_manifest.txt" > "$record"
+        rm -f "$build/install_manifest.txt"
+    fi
+    test -x "$root/bin/clockdrift" || fail "$how install installed no program in $root"
+    DESTDIR=$work/other cmake --install "$build" --prefix /elsewhere > /dev/null
+    make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
+        INSTALLED="$record" > /dev/null
+    left=$(cd "$root" && find . -type f)
+    test -z "$left" || fail "left after uninstall from $root: $left"
+    for own in include/clockdrift "$libdir/cmake/clockdrift"; do
+        test ! -e "$root/$own" || fail "folder left after uninstall: $root/$own"
+    done
+    for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
+        test -d "$root/$shared" || fail "uninstall removed the shared folder $root/$shared"
+    done
+    if make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
+        INSTALLED="$record" 2> /dev/null; then
+        fail "a second uninstall claimed to remove something"
+    fi
+}
+
 case $step in
 stage)
     rm -rf "$work"
@@ -78,34 +117,15 @@ manpage)
 uninstall)
     # make install, then another install of the same build (as the stage step does), then
     # make uninstall: every file and every folder of the project's own is gone again, and
-    # the shared folders it may have made stay, as other software may use them. The record
-    # is kept apart from the build's own, which is the user's.
+    # the shared folders it may have made stay, as other software may use them, whatever the
+    # folders above the prefix are called. The record is kept apart from the build's own,
+    # which is the user's.
     configured=$(cached CMAKE_INSTALL_PREFIX)
-    dest=$work/uninstall
-    record=$work/installed.txt
-    rm -rf "$dest" "$record"
-    mkdir -p "$dest$configured/bin"
-    touch "$work/before-install"
-    sleep 1
-    make -s -C "$source" install BUILD="$build" DESTDIR="$dest" INSTALLED="$record" > /dev/null
-    test -x "$dest$configured/bin/clockdrift" || fail "make install installed no program"
-    # Installing writes nothing into the build but the record (as root it would leave files
-    # the user cannot replace).
-    written=$(find "$build" -newer "$work/before-install" -type f ! -path "*/Testing/*" \
-        ! -path "$work/*" ! -path "$work.*")
-    test -z "$written" || fail "make install wrote into the build: $written"
-    DESTDIR=$work/other cmake --install "$build" --prefix /elsewhere > /dev/null
-    make -s -C "$source" uninstall BUILD="$build" INSTALLED="$record" > /dev/null
-    left=$(cd "$dest" && find . -type f)
-    test -z "$left" || fail "left after uninstall: $left"
-    left=$(cd "$dest" && find . -type d -name '*clockdrift*')
-    test -z "$left" || fail "folders left after uninstall: $left"
-    for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
-        test -d "$dest$configured/$shared" || fail "uninstall removed the shared folder $shared"
-    done
-    if make -s -C "$source" uninstall BUILD="$build" INSTALLED="$record" 2> /dev/null; then
-        fail "a second uninstall claimed to remove something"
-    fi
+    rm -rf "$work/clockdrift" "$work/installed.txt"
+    # Through make install, into a DESTDIR below a folder named clockdrift.
+    uninstalls "$work/clockdrift/destdir" "$configured" make
+    # A prefix that is itself a folder named clockdrift.
+    uninstalls "$work/clockdrift/opt" /opt/clockdrift cmake
     ;;
 makefile)
     # Another PREFIX or BUILD_TYPE than the build has configures it again, and make install
