@@ -9,9 +9,8 @@
 #include <string_view>
 #include <utility>
 
+namespace clockdrift_digits::detail {
 namespace {
-
-using digits_detail::Run;
 
 // Undoes the first done columns (from the right) written over a: each was a digit, so the
 // operand is the sum less the other operand and the carry-in, column by column.
@@ -60,34 +59,31 @@ void withLeadingOne(std::string& s, std::size_t size) {
 // rest, which also find again any non-digit that stopped a vector step. Runs much shorter
 // than a vector step would only pay for the set-up.
 Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
-    using digits_detail::StepKind;
     Run wide{c, 0};
-    switch (digits_detail::stepKind) {
+    switch (stepKind) {
 #if defined(__x86_64__) && defined(__GNUC__)
     case StepKind::avx512:
-        wide = n >= 32 ? digits_detail::avx512Steps(a, b, out, n, c) : wide;
+        wide = n >= 32 ? avx512Steps(a, b, out, n, c) : wide;
         break;
     case StepKind::avx2:
         if (n - wide.done >= 32) {
-            const Run more = digits_detail::avx2Steps(a, b, out, n - wide.done, wide.carry);
+            const Run more = avx2Steps(a, b, out, n - wide.done, wide.carry);
             wide = {more.carry, wide.done + more.done};
         }
         break;
 #elif defined(__aarch64__)
     case StepKind::neon:
-        wide = n >= 16 ? digits_detail::neonSteps(a, b, out, n, c) : wide;
+        wide = n >= 16 ? neonSteps(a, b, out, n, c) : wide;
         break;
 #endif
     default:
         break;
     }
-    const Run rest = digits_detail::wordSteps(a, b, out, n - wide.done, wide.carry);
+    const Run rest = wordSteps(a, b, out, n - wide.done, wide.carry);
     return {rest.carry, wide.done + rest.done};
 }
 
 } // namespace
-
-namespace digits_detail {
 
 std::optional<std::string> addDigits(std::string& first, std::string& second) {
     // Column sums commute, so the longer operand can always be the one with columns left over.
@@ -123,4 +119,4 @@ std::optional<std::string> addDigits(std::string& first, std::string& second) {
     return std::move(sum);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <immintrin.h>
 
+namespace clockdrift_digits::detail {
 namespace {
-
-using digits_detail::Run;
 
 #define CLOCKDRIFT_AVX2 __attribute__((target("avx2")))
 
@@ -155,10 +154,8 @@ CLOCKDRIFT_AVX2 Run steps(const char* a, const char* b, char* out, std::size_t n
 
 } // namespace
 
-namespace digits_detail {
-
 Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

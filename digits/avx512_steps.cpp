@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <immintrin.h>
 
+namespace clockdrift_digits::detail {
 namespace {
-
-using digits_detail::Run;
 
 #define CLOCKDRIFT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
@@ -206,10 +205,8 @@ CLOCKDRIFT_AVX512 Run steps(const char* a, const char* b, char* out, std::size_t
 
 } // namespace
 
-namespace digits_detail {
-
 Run avx512Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

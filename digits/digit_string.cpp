@@ -12,6 +12,7 @@
 int clockdrift_digits::carry = 0;
 bool clockdrift_digits::flag = true;
 
+namespace clockdrift_digits::detail {
 namespace {
 
 int code(char c) {
@@ -33,8 +34,6 @@ void addRest(std::string& sum, std::string_view rest) {
 
 } // namespace
 
-namespace digits_detail {
-
 std::string addGeneral(std::string_view first, std::string_view second) {
     std::string sum;
     sum.reserve(std::max(first.size(), second.size()) + 1);
@@ -55,10 +54,10 @@ std::string addGeneral(std::string_view first, std::string_view second) {
     return sum;
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail
 
 std::string clockdrift_digits::Add(std::string first, std::string second) {
-    using namespace digits_detail;
+    using namespace detail;
     if (carry == 0 || carry == 1) {
         if (auto sum = addDigits(first, second)) {
             return std::move(*sum);

@@ -5,9 +5,8 @@
 #include <arm_neon.h>
 #include <cstdint>
 
+namespace clockdrift_digits::detail {
 namespace {
-
-using digits_detail::Run;
 
 // The 16 bytes in the opposite order.
 uint8x16_t reverse(uint8x16_t v) {
@@ -58,10 +57,8 @@ template <bool pair> Run steps(const char* a, const char* b, char* out, std::siz
 
 } // namespace
 
-namespace digits_detail {
-
 Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

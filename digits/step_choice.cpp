@@ -5,7 +5,7 @@
 #include <cpuid.h>
 #endif
 
-namespace digits_detail {
+namespace clockdrift_digits::detail {
 
 StepKind chooseSteps(const ProcessorFlags& flags) {
     if (flags.avx512f && flags.avx512bw && flags.avx512vbmi && flags.osSavesYmm &&
@@ -105,4 +105,4 @@ const char* nameOf(StepKind kind) {
     return "words";
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

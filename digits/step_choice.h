@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "digits/digit_string.h" // declares the namespace, inline
+
 // Which kind of step Add's fast path takes: the widest this build has and the processor can
 // run. Not installed.
 
 #include <vector>
 
-namespace digits_detail {
+namespace clockdrift_digits::detail {
 
 enum class StepKind { words, avx2, avx512, neon };
 
@@ -35,4 +37,4 @@ const char* nameOf(StepKind kind);
 // The kind addDigits takes: chosen at start-up, switched by the tests and the benchmark.
 extern StepKind stepKind;
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "digits/digit_string.h" // declares the namespace, inline
+
 #include <cstdint>
 #include <cstring>
 
-namespace digits_detail {
+namespace clockdrift_digits::detail {
 
 constexpr std::uint64_t ones = 0x0101010101010101;
 
@@ -27,4 +29,4 @@ inline void storeWord(char* p, std::uint64_t w) {
     std::memcpy(p, &w, sizeof w);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
+namespace clockdrift_digits::detail {
 namespace {
-
-using digits_detail::ones;
-using digits_detail::Run;
 
 // Whether all eight bytes of w are digits: a digit less '0' is at most 9, so neither it nor it
 // plus 0x76 reaches the top bit of its byte; a byte below '0' borrows, which leaves the top
@@ -26,15 +24,15 @@ template <bool pair> Run steps(const char* a, const char* b, char* out, std::siz
     constexpr std::uint64_t bias = (pair ? 0xF6 - 2 * '0' : 0xF6 - '0') * ones;
     std::size_t k = n;
     for (; k >= 8; k -= 8) {
-        const std::uint64_t x = digits_detail::word(a + k - 8);
-        const std::uint64_t y = pair ? digits_detail::word(b + k - 8) : '0' * ones;
+        const std::uint64_t x = word(a + k - 8);
+        const std::uint64_t y = pair ? word(b + k - 8) : '0' * ones;
         if (!digitsOnly(x) || !digitsOnly(y)) {
             return {c, n - k};
         }
         std::uint64_t r = 0;
         const bool over = __builtin_add_overflow(x + bias, pair ? y : 0, &r);
         c = (__builtin_add_overflow(r, c, &r) || over) ? 1 : 0;
-        digits_detail::storeWord(out + k - 8, r - ((r >> 7) & ones) * 0xF6 + '0' * ones);
+        storeWord(out + k - 8, r - ((r >> 7) & ones) * 0xF6 + '0' * ones);
     }
     for (; k > 0; --k) {
         const unsigned x = static_cast<unsigned char>(a[k - 1]) - unsigned{'0'};
@@ -51,10 +49,8 @@ template <bool pair> Run steps(const char* a, const char* b, char* out, std::siz
 
 } // namespace
 
-namespace digits_detail {
-
 Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace digits_detail
+} // namespace clockdrift_digits::detail

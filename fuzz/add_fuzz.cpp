@@ -31,9 +31,9 @@ std::string operand(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<digits_detail::StepKind> kinds = digits_detail::runnableKinds();
+    static const std::vector<clockdrift_digits::detail::StepKind> kinds = clockdrift_digits::detail::runnableKinds();
     FuzzedDataProvider in(data, size);
-    digits_detail::stepKind = kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
+    clockdrift_digits::detail::stepKind = kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second = operand(in);
 
     carry = carryIn;
-    const std::string expected = digits_detail::addGeneral(first, second);
+    const std::string expected = clockdrift_digits::detail::addGeneral(first, second);
     const int expectedCarry = carry;
     carry = carryIn;
     if (Add(first, second) != expected || carry != expectedCarry) {

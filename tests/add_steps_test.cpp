@@ -50,10 +50,10 @@ int randomCarry(std::mt19937& gen) {
     return k < 2 ? k : k < 10 ? odd[k - 2] : static_cast<int>(gen());
 }
 
-using digits_detail::StepKind;
+using clockdrift_digits::detail::StepKind;
 
 bool runnable(StepKind kind) {
-    const auto kinds = digits_detail::runnableKinds();
+    const auto kinds = clockdrift_digits::detail::runnableKinds();
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
@@ -63,13 +63,13 @@ class EachKind : public testing::TestWithParam<StepKind> {
   protected:
     void SetUp() override {
         if (!runnable(GetParam())) {
-            GTEST_SKIP() << digits_detail::nameOf(GetParam())
+            GTEST_SKIP() << clockdrift_digits::detail::nameOf(GetParam())
                          << " steps: not in this build, or not on this processor";
         }
-        saved = digits_detail::stepKind;
-        digits_detail::stepKind = GetParam();
+        saved = clockdrift_digits::detail::stepKind;
+        clockdrift_digits::detail::stepKind = GetParam();
     }
-    void TearDown() override { digits_detail::stepKind = saved; }
+    void TearDown() override { clockdrift_digits::detail::stepKind = saved; }
     StepKind saved = StepKind::words;
 };
 
@@ -77,7 +77,7 @@ const auto allKinds =
     testing::Values(StepKind::words, StepKind::avx2, StepKind::avx512, StepKind::neon);
 
 std::string kindName(const testing::TestParamInfo<StepKind>& p) {
-    return digits_detail::nameOf(p.param);
+    return clockdrift_digits::detail::nameOf(p.param);
 }
 
 // Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
@@ -94,7 +94,7 @@ TEST_P(FastPath, AgreesWithColumnRule) {
         const int carryIn = randomCarry(gen);
         flag = (gen() & 1) != 0;
         carry = carryIn;
-        const std::string expected = digits_detail::addGeneral(a, b);
+        const std::string expected = clockdrift_digits::detail::addGeneral(a, b);
         const int expectedCarry = carry;
         carry = carryIn;
         ASSERT_EQ(Add(a, b), expected)
@@ -108,7 +108,7 @@ TEST_P(FastPath, AgreesWithColumnRule) {
 
 struct StepsOfKind {
     const char* name;
-    digits_detail::Steps steps;
+    clockdrift_digits::detail::Steps steps;
     std::size_t whole; // the columns short of a multiple of this are left undone (1: none are)
     std::size_t reach; // a step stops short of a stray byte by fewer columns than this
 };
@@ -118,15 +118,15 @@ StepsOfKind stepsOf(StepKind kind) {
     switch (kind) {
 #if defined(__x86_64__) && defined(__GNUC__)
     case StepKind::avx2:
-        return {"avx2", digits_detail::avx2Steps, 32, 32}; // 64 a step, then 32
+        return {"avx2", clockdrift_digits::detail::avx2Steps, 32, 32}; // 64 a step, then 32
     case StepKind::avx512:
-        return {"avx512", digits_detail::avx512Steps, 1, 64}; // 256, then 64, then the rest
+        return {"avx512", clockdrift_digits::detail::avx512Steps, 1, 64}; // 256, then 64, then the rest
 #elif defined(__aarch64__)
     case StepKind::neon:
-        return {"neon", digits_detail::neonSteps, 16, 16};
+        return {"neon", clockdrift_digits::detail::neonSteps, 16, 16};
 #endif
     default:
-        return {"words", digits_detail::wordSteps, 1, 8};
+        return {"words", clockdrift_digits::detail::wordSteps, 1, 8};
     }
 }
 
@@ -142,7 +142,7 @@ void expectStop(const StepsOfKind& kind, std::size_t n, std::size_t at, char str
     std::string b(n, '0');
     (where == Where::second ? b : a)[at] = stray;
     std::string out(n, '?');
-    const digits_detail::Run run =
+    const clockdrift_digits::detail::Run run =
         steps(a.data(), where == Where::alone ? nullptr : b.data(), out.data(), n, 1);
     const std::size_t right = n - 1 - at; // columns right of the stray byte
     EXPECT_LE(run.done, right) << name << ": took byte " << static_cast<int>(stray) << " at " << at
@@ -166,7 +166,7 @@ TEST_P(Steps, CheckEveryByteAsTheyAdd) {
         for (char d = '0'; d <= '9'; ++d) {
             const std::string a(n, d);
             std::string out(n, '?');
-            const digits_detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
+            const clockdrift_digits::detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
             ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
             ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
                 << kind.name << ": " << n << " of " << d;

@@ -73,6 +73,14 @@ program)
     printf '%s\n' "$out" | grep -qx 'The difference in number of seconds =  12776' ||
         fail "unexpected output: $out"
     ;;
+symbols)
+    # Every name the archive defines is in the library's namespace, but those the compiler
+    # makes for itself: local labels, the exception personality, a file's start-up function.
+    outside=$(nm -C --defined-only "$stage/$libdir/libclockdrift-digits.a" |
+        sed -n 's/^[0-9a-f]* [A-Za-z] //p' | grep -v -e '^clockdrift_digits::' -e '^\.L' \
+            -e '^DW\.ref\.__gxx_personality_v0$' -e '^_GLOBAL__sub_I_' || true)
+    test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
+    ;;
 cmake-consumer)
     cmake -S "$source/tests/consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$stage"
     cmake --build "$work/consumer-cmake"

@@ -13,17 +13,17 @@
 
 namespace {
 
-using digits_detail::StepKind;
+using clockdrift_digits::detail::StepKind;
 
 bool runnable(StepKind kind) {
-    const auto kinds = digits_detail::runnableKinds();
+    const auto kinds = clockdrift_digits::detail::runnableKinds();
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 struct FlagsCase {
     const char* what;
     // avx2, avx512f, avx512bw, avx512vbmi, osSavesYmm, osSavesZmm
-    digits_detail::ProcessorFlags flags;
+    clockdrift_digits::detail::ProcessorFlags flags;
     StepKind kind;
 };
 
@@ -44,7 +44,7 @@ TEST(StepChoice, FromFlags) {
         {"AVX-512 without AVX2", {false, true, true, true, true, true}, StepKind::avx512},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(digits_detail::chooseSteps(c.flags), c.kind) << c.what;
+        EXPECT_EQ(clockdrift_digits::detail::chooseSteps(c.flags), c.kind) << c.what;
     }
 }
 
@@ -68,10 +68,10 @@ TEST(StepChoice, FromFlags) {
 // instruction. Every aarch64 processor has NEON.
 TEST(Processor, ChoiceFollowsTheFlags) {
 #if defined(__aarch64__)
-    EXPECT_EQ(digits_detail::stepKind, StepKind::neon);
+    EXPECT_EQ(clockdrift_digits::detail::stepKind, StepKind::neon);
 #else
-    EXPECT_EQ(digits_detail::stepKind, choiceByTheRuntime())
-        << "chose " << digits_detail::nameOf(digits_detail::stepKind);
+    EXPECT_EQ(clockdrift_digits::detail::stepKind, choiceByTheRuntime())
+        << "chose " << clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
 #endif
 }
 
@@ -86,10 +86,10 @@ void addLong() {
 }
 
 TEST(Processor, WordStepsNeedNothing) {
-    const StepKind saved = digits_detail::stepKind;
-    digits_detail::stepKind = StepKind::words;
+    const StepKind saved = clockdrift_digits::detail::stepKind;
+    clockdrift_digits::detail::stepKind = StepKind::words;
     addLong();
-    digits_detail::stepKind = saved;
+    clockdrift_digits::detail::stepKind = saved;
 }
 
 #if defined(__x86_64__)
@@ -99,13 +99,13 @@ class Unrunnable : public testing::TestWithParam<StepKind> {};
 // instructions (and so die of them).
 TEST_P(Unrunnable, StepsRunWhenChosen) {
     if (runnable(GetParam())) {
-        GTEST_SKIP() << "this processor runs " << digits_detail::nameOf(GetParam())
+        GTEST_SKIP() << "this processor runs " << clockdrift_digits::detail::nameOf(GetParam())
                      << " steps; an emulated one that cannot runs this";
     }
 #if !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
-            digits_detail::stepKind = GetParam();
+            clockdrift_digits::detail::stepKind = GetParam();
             addLong();
             std::exit(0);
         },
@@ -114,7 +114,7 @@ TEST_P(Unrunnable, StepsRunWhenChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Processor, Unrunnable, testing::Values(StepKind::avx2, StepKind::avx512),
-                         [](const auto& p) { return std::string(digits_detail::nameOf(p.param)); });
+                         [](const auto& p) { return std::string(clockdrift_digits::detail::nameOf(p.param)); });
 #endif
 
 } // namespace
