@@ -190,18 +190,18 @@ int main(int argc, char** argv) {
     });
     argc = static_cast<int>(last - argv);
     if (!kindAsked.empty()) {
-        const auto kinds = digits_detail::runnableKinds();
+        const auto kinds = clockdrift_digits::detail::runnableKinds();
         const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](auto k) {
-            return kindAsked == digits_detail::nameOf(k);
+            return kindAsked == clockdrift_digits::detail::nameOf(k);
         });
         if (kind == kinds.end()) {
             std::printf("%.*s steps: not in this build or not on this processor; skipped\n",
                         static_cast<int>(kindAsked.size()), kindAsked.data());
             return 0;
         }
-        digits_detail::stepKind = *kind;
+        clockdrift_digits::detail::stepKind = *kind;
     }
-    const char* const steps = digits_detail::nameOf(digits_detail::stepKind);
+    const char* const steps = clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
     std::printf("Add takes %s steps; the in-place kernel adds bytes with %s\n", steps,
                 addBytesWidth());
     summary.title =
