@@ -15,6 +15,9 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
+# Stops a target that needs a command this machine lacks, naming the Debian package with it.
+need = @command -v $(1) > /dev/null || { echo "make $@ needs $(1) (Debian: $(2))" >&2; exit 1; }
+
 # What a build was configured with, read from its cache; and whether a setting was asked for
 # (on the command line or in the environment) rather than taken from the defaults above.
 cached = $(shell sed -n 's/^$(1):[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
@@ -41,8 +44,12 @@ endif
 build: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-run: configure
-	$(CMAKE) --build $(BUILD) -j $(JOBS) --target clockdrift
+# The program's build is quiet, so that what shows is the dialogue; it says what went wrong if
+# it fails.
+run:
+	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory configure && \
+		$(CMAKE) --build $(BUILD) -j $(JOBS) --target clockdrift; } > "$$log" 2>&1 || \
+		{ cat "$$log" >&2; rm -f "$$log"; exit 1; }; rm -f "$$log"
 	@$(BUILD)/clock/clockdrift
 
 test: build
@@ -59,6 +66,7 @@ sanitize:
 # which it skips and why) for FUZZ_SECONDS from its committed seeds; a failing input is left
 # in fuzz/findings/<target>/.
 fuzz:
+	$(call need,clang++,clang and libfuzzer-14-dev)
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DBUILD_TESTING=OFF -DCLOCKDRIFT_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS)
@@ -82,6 +90,10 @@ LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp
 	$(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp \
 	tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
 lint:
+	$(call need,g++,g++)
+	$(call need,clang++,clang and libfuzzer-14-dev)
+	$(call need,run-clang-tidy,clang-tidy)
+	$(call need,cppcheck,cppcheck)
 	$(CMAKE) -S . -B build-gcc -DCMAKE_CXX_COMPILER=g++ -DCLOCKDRIFT_WERROR=ON \
 		-DCLOCKDRIFT_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	$(CMAKE) --build build-gcc -j $(JOBS)

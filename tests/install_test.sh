@@ -147,6 +147,12 @@ makefile)
     if make -n -C "$source" build BUILD="$build" PREFIX="$configured" | grep -q "configuring"; then
         fail "make with the configured PREFIX would configure again"
     fi
+    # make run shows the dialogue and nothing of make's.
+    first=$(cd "$source" && printf '1\n' | make run BUILD="$build" | head -n 1)
+    case $first in
+    "This is a clock made jointly by"*) ;;
+    *) fail "make run began with: $first" ;;
+    esac
     rm -rf "$work/refused"
     if make -s -C "$source" install BUILD="$build" DESTDIR="$work/refused" PREFIX=$other \
         INSTALLED="$work/refused.txt" 2> "$work/refused.err"; then
