@@ -4,7 +4,7 @@
 # CONFIG) gives clockdrift::digits) and as a pkg-config module (clockdrift-digits).
 include(CMakePackageConfigHelpers)
 
-if(CLOCKDRIFT_PROGRAM)
+if(CLOCKDRIFT_BUILD_PROGRAM)
     install(TARGETS clockdrift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
     install(FILES ${PROJECT_BINARY_DIR}/man/clockdrift.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
             COMPONENT man)
