@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
         }
         clockdrift_digits::detail::stepKind = *kind;
     }
-    const char* const steps = clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
+    const char* const steps =
+        clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
     std::printf("Add takes %s steps; the in-place kernel adds bytes with %s\n", steps,
                 addBytesWidth());
     summary.title =

@@ -13,6 +13,20 @@ const Extended siderealRate = widen(6.093261667);
 const Extended digitsRate = widen(0.00750072);
 constexpr double percentage = 4.783152438282077;
 
+// The cycle figures that turn pi into weeks: 360 over 28 pi, times 51 over 4. Exact integers.
+constexpr int cycleDegrees = 360;
+constexpr int cycleDays = 28;
+constexpr int cycleWeeks = 51;
+constexpr int cycleQuarters = 4;
+constexpr int daysPerWeek = 7;
+constexpr int hoursPerDay = 24;
+constexpr int secondsPerHour = 3600;
+// The flash clock gains this many seconds a year on the C clock.
+constexpr int flashSecondsPerYear = 365;
+// Light years from seconds: times 3, over 94605284.
+constexpr int lightYearFactor = 3;
+constexpr int lightYearDivisor = 94605284;
+
 void row(std::ostream& out, const char* label) {
     out << label << std::endl << std::endl;
 }
@@ -27,15 +41,16 @@ void row(std::ostream& out, const char* label, Extended value, const char* closi
 
 } // namespace
 
+// One rounding for each operation, in this order: the low bits of every figure depend on it.
 ClockFigures deriveFigures() {
     ClockFigures f{};
-    const Extended p = pi * 28;
-    f.cycleRatio = 360 / p;
-    const Extended q = f.cycleRatio * 51;
-    f.weeksPerYear = q / 4;
-    const Extended d = f.weeksPerYear * 7;
-    const Extended h = d * 24;
-    f.secondsPerYear = h * 3600;
+    const Extended piCycle = pi * cycleDays;
+    f.cycleRatio = cycleDegrees / piCycle;
+    const Extended cycleWeeksPerYear = f.cycleRatio * cycleWeeks;
+    f.weeksPerYear = cycleWeeksPerYear / cycleQuarters;
+    const Extended daysPerYear = f.weeksPerYear * daysPerWeek;
+    const Extended hoursPerYear = daysPerYear * hoursPerDay;
+    f.secondsPerYear = hoursPerYear * secondsPerHour;
     f.driftPerYear = f.secondsPerYear - referenceYear;
     return f;
 }
@@ -44,9 +59,9 @@ ClockDrift computeDrift(const ClockFigures& figures, Extended years) {
     ClockDrift r{};
     r.diffSeconds = figures.driftPerYear * years;
     r.diffYears = r.diffSeconds / figures.secondsPerYear;
-    const Extended tripled = r.diffSeconds * 3;
-    r.diffLightYears = tripled / 94605284;
-    r.flashSeconds = years * 365;
+    const Extended scaled = r.diffSeconds * lightYearFactor;
+    r.diffLightYears = scaled / lightYearDivisor;
+    r.flashSeconds = years * flashSecondsPerYear;
     r.siderealMinutes = years * siderealRate;
     r.digitsSeconds = years * digitsRate;
     return r;

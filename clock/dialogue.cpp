@@ -7,8 +7,8 @@
 
 namespace {
 
-// Each test stands alone, as the dialogue has always had it: -0 is zero, and a NaN would be
-// none of the three.
+// Three tests against zero, each standing alone: -0 is zero, and a NaN is none of the three.
+// The entry reader never makes a NaN, but the answer is defined for every value.
 Answer answerToNumber(Extended years) {
     if (isZero(years)) {
         return Answer::minimum;

@@ -13,7 +13,7 @@ enum class Answer {
     notNumber, // nothing that reads as a number
     tooLarge,  // beyond the extended range
     tooSmall,  // not zero, yet rounds to zero
-    nothing,   // a NaN, which no entry reads as: none of the three tests fires
+    nothing,   // a NaN: none of the three tests fires (the entry reader makes none)
 };
 
 Answer answerTo(const Entry& entry);

@@ -66,10 +66,7 @@ Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c)
         wide = n >= 32 ? avx512Steps(a, b, out, n, c) : wide;
         break;
     case StepKind::avx2:
-        if (n - wide.done >= 32) {
-            const Run more = avx2Steps(a, b, out, n - wide.done, wide.carry);
-            wide = {more.carry, wide.done + more.done};
-        }
+        wide = n >= 32 ? avx2Steps(a, b, out, n, c) : wide;
         break;
 #elif defined(__aarch64__)
     case StepKind::neon:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "digits/step_choice.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #endif
@@ -90,6 +92,11 @@ StepKind stepKind = StepKind::words;
 #endif
 
 #endif
+
+bool isRunnable(StepKind kind) {
+    const std::vector<StepKind> kinds = runnableKinds();
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 const char* nameOf(StepKind kind) {
     switch (kind) {

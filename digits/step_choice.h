@@ -31,6 +31,7 @@ ProcessorFlags processorFlags();
 
 // Every kind this build has and this processor can run, word steps first.
 std::vector<StepKind> runnableKinds();
+bool isRunnable(StepKind kind);
 
 const char* nameOf(StepKind kind);
 

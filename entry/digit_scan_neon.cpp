@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The digit scan on aarch64: 16 bytes a vector.
-#include "entry/digit_scan.h"
-
 #include "entry/byte_span.h"
+#include "entry/digit_scan.h"
 
 #include <arm_neon.h>
 #include <cstdint>

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The digit scan on x86-64: 16 bytes a vector, four vectors a step.
-#include "entry/digit_scan.h"
-
 #include "entry/byte_span.h"
+#include "entry/digit_scan.h"
 
 #include <emmintrin.h>
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The digit scan on every other processor: eight bytes a word.
-#include "entry/digit_scan.h"
-
 #include "entry/byte_span.h"
+#include "entry/digit_scan.h"
 
 #include <cstdint>
 #include <cstring>

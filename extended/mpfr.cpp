@@ -9,30 +9,33 @@ namespace {
 
 constexpr mpfr_prec_t precision = 64;
 // MPFR writes values as 0.1xxx × 2^e, one above IEEE's 1.xxx × 2^(e-1): the largest finite
-// value (2 - 2^-63) × 2^16383 has e = 16384, the least subnormal 2^-16445 has e = -16444.
-constexpr mpfr_exp_t emin = -16444;
-constexpr mpfr_exp_t emax = 16384;
+// value (2 - 2^-63) × 2^16383 has e = 16384, the least subnormal 2^(1 - 16383 - 63) has
+// e = -16444.
+constexpr mpfr_exp_t emax = x87::bias + 1;
+constexpr mpfr_exp_t emin = 1 - x87::bias - (precision - 1) + 1;
+static_assert(emax == 16384 && emin == -16444);
 
-// The exponent range and the flags are settings of the whole thread: each operation sets its
-// own and puts the caller's back, so other users of MPFR in the process see no change.
-struct Settings {
-    mpfr_exp_t emin;
-    mpfr_exp_t emax;
-    mpfr_flags_t flags;
+// The exponent range and the flags are settings of the whole thread: while one of these
+// lives the extended range is in force, and the caller's settings come back when it goes, so
+// other users of MPFR in the process see no change.
+struct ExtendedRange {
+    mpfr_exp_t callerEmin = mpfr_get_emin();
+    mpfr_exp_t callerEmax = mpfr_get_emax();
+    mpfr_flags_t callerFlags = mpfr_flags_save();
+
+    // Both bounds lie within what MPFR allows, so neither setting can fail.
+    ExtendedRange() {
+        (void)mpfr_set_emin(emin);
+        (void)mpfr_set_emax(emax);
+    }
+    ~ExtendedRange() {
+        (void)mpfr_set_emin(callerEmin);
+        (void)mpfr_set_emax(callerEmax);
+        mpfr_flags_restore(callerFlags, MPFR_FLAGS_ALL);
+    }
+    ExtendedRange(const ExtendedRange&) = delete;
+    ExtendedRange& operator=(const ExtendedRange&) = delete;
 };
-
-Settings enterExtended() {
-    const Settings saved{mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save()};
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    return saved;
-}
-
-void leave(const Settings& saved) {
-    mpfr_set_emin(saved.emin);
-    mpfr_set_emax(saved.emax);
-    mpfr_flags_restore(saved.flags, MPFR_FLAGS_ALL);
-}
 
 // Exact: every extended value has at most 64 significant bits and lies in the range.
 void load(mpfr_ptr r, Extended x) {
@@ -80,13 +83,11 @@ Extended store(mpfr_srcptr r) {
 // range, then rounded again as a subnormal if it is one, from the first rounding's direction
 // (the ternary value), which makes the pair a single correct rounding.
 template <typename Operation> Extended rounded(Operation operation) {
-    const Settings saved = enterExtended();
+    const ExtendedRange range;
     MPFR_DECL_INIT(r, precision);
     const int ternary = operation(r);
     mpfr_subnormalize(r, ternary, MPFR_RNDN);
-    const Extended result = store(r);
-    leave(saved);
-    return result;
+    return store(r);
 }
 
 template <typename Operation> Extended binary(Extended a, Extended b, Operation operation) {
@@ -142,12 +143,10 @@ Extended subtract(Extended a, Extended b) {
 }
 
 double toDouble(Extended x) {
-    const Settings saved = enterExtended();
+    const ExtendedRange range;
     MPFR_DECL_INIT(v, precision);
     load(v, x);
-    const double d = mpfr_get_d(v, MPFR_RNDN);
-    leave(saved);
-    return d;
+    return mpfr_get_d(v, MPFR_RNDN);
 }
 
 // Only text the entry scanner built reaches here: mpfr_strtofr would also take '@' exponents,

@@ -31,9 +31,11 @@ std::string operand(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<clockdrift_digits::detail::StepKind> kinds = clockdrift_digits::detail::runnableKinds();
+    static const std::vector<clockdrift_digits::detail::StepKind> kinds =
+        clockdrift_digits::detail::runnableKinds();
     FuzzedDataProvider in(data, size);
-    clockdrift_digits::detail::stepKind = kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
+    clockdrift_digits::detail::stepKind =
+        kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();

@@ -52,17 +52,12 @@ int randomCarry(std::mt19937& gen) {
 
 using clockdrift_digits::detail::StepKind;
 
-bool runnable(StepKind kind) {
-    const auto kinds = clockdrift_digits::detail::runnableKinds();
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
 // Every kind of step there is; a test of a kind this build lacks or this processor cannot run
 // is skipped, and says so.
 class EachKind : public testing::TestWithParam<StepKind> {
   protected:
     void SetUp() override {
-        if (!runnable(GetParam())) {
+        if (!clockdrift_digits::detail::isRunnable(GetParam())) {
             GTEST_SKIP() << clockdrift_digits::detail::nameOf(GetParam())
                          << " steps: not in this build, or not on this processor";
         }
@@ -120,7 +115,8 @@ StepsOfKind stepsOf(StepKind kind) {
     case StepKind::avx2:
         return {"avx2", clockdrift_digits::detail::avx2Steps, 32, 32}; // 64 a step, then 32
     case StepKind::avx512:
-        return {"avx512", clockdrift_digits::detail::avx512Steps, 1, 64}; // 256, then 64, then the rest
+        return {"avx512", clockdrift_digits::detail::avx512Steps, 1,
+                64}; // 256, then 64, then the rest
 #elif defined(__aarch64__)
     case StepKind::neon:
         return {"neon", clockdrift_digits::detail::neonSteps, 16, 16};
@@ -166,7 +162,8 @@ TEST_P(Steps, CheckEveryByteAsTheyAdd) {
         for (char d = '0'; d <= '9'; ++d) {
             const std::string a(n, d);
             std::string out(n, '?');
-            const clockdrift_digits::detail::Run run = kind.steps(a.data(), a.data(), out.data(), n, 0);
+            const clockdrift_digits::detail::Run run =
+                kind.steps(a.data(), a.data(), out.data(), n, 0);
             ASSERT_EQ(run.done, whole) << kind.name << ": " << n << " of " << d;
             ASSERT_EQ(std::min(out.find_first_not_of('?'), n), n - whole)
                 << kind.name << ": " << n << " of " << d;

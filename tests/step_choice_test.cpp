@@ -4,7 +4,6 @@
 #include "digits/step_choice.h"
 #include "long_addition.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -14,11 +13,6 @@
 namespace {
 
 using clockdrift_digits::detail::StepKind;
-
-bool runnable(StepKind kind) {
-    const auto kinds = clockdrift_digits::detail::runnableKinds();
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
 
 struct FlagsCase {
     const char* what;
@@ -98,7 +92,7 @@ class Unrunnable : public testing::TestWithParam<StepKind> {};
 // Where the processor lacks what a kind of step needs, choosing it anyway must really run its
 // instructions (and so die of them).
 TEST_P(Unrunnable, StepsRunWhenChosen) {
-    if (runnable(GetParam())) {
+    if (clockdrift_digits::detail::isRunnable(GetParam())) {
         GTEST_SKIP() << "this processor runs " << clockdrift_digits::detail::nameOf(GetParam())
                      << " steps; an emulated one that cannot runs this";
     }
@@ -114,7 +108,9 @@ TEST_P(Unrunnable, StepsRunWhenChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Processor, Unrunnable, testing::Values(StepKind::avx2, StepKind::avx512),
-                         [](const auto& p) { return std::string(clockdrift_digits::detail::nameOf(p.param)); });
+                         [](const auto& p) {
+                             return std::string(clockdrift_digits::detail::nameOf(p.param));
+                         });
 #endif
 
 } // namespace

@@ -28,7 +28,7 @@ std::string converse(const std::string& entry) {
     return s.output;
 }
 
-TEST(Dialogue, TranscriptAtTerminal) {
+TEST(Program, TranscriptAtTerminal) {
     EXPECT_EQ(converse("1"), withCrLf(header + "1\n" + reportForOne));
 }
 
@@ -98,10 +98,6 @@ TEST_P(PipedReport, ExactBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, PipedReport, testing::ValuesIn(reportTable()));
-
-} // namespace
-
-namespace {
 
 struct ShellCase {
     const char* what;
