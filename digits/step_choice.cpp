@@ -20,39 +20,62 @@ StepKind chooseSteps(const ProcessorFlags& flags) {
     return StepKind::words;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-
 namespace {
 
-// Bits of XCR0, the state the operating system saves: SSE and AVX; the opmask registers, the
-// upper halves of zmm0-15 and zmm16-31.
+// The bits the choice reads, as Intel's manual numbers them.
+namespace cpuid {
+constexpr unsigned osxsave = 1U << 27;    // leaf 1, ecx: xgetbv is turned on
+constexpr unsigned avx2 = 1U << 5;        // leaf 7, ebx
+constexpr unsigned avx512f = 1U << 16;    // leaf 7, ebx
+constexpr unsigned avx512bw = 1U << 30;   // leaf 7, ebx
+constexpr unsigned avx512vbmi = 1U << 1;  // leaf 7, ecx
+// XCR0, the state the operating system saves: SSE and AVX; the opmask registers and the upper
+// halves of zmm0-15 and zmm16-31.
 constexpr unsigned ymmState = 0x6;
 constexpr unsigned zmmState = 0xE0;
+} // namespace cpuid
+
+bool allOf(unsigned word, unsigned bits) {
+    return (word & bits) == bits;
+}
 
 } // namespace
 
-ProcessorFlags processorFlags() {
+// Without xgetbv nothing says the registers are saved, and nothing is used.
+ProcessorFlags decodeFlags(const CpuidWords& words) {
     ProcessorFlags flags;
-    unsigned a = 0;
-    unsigned b = 0;
-    unsigned c = 0;
-    unsigned d = 0;
-    // xgetbv exists only where the operating system has turned it on.
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) {
+    if (!allOf(words.leaf1Ecx, cpuid::osxsave)) {
         return flags;
     }
-    unsigned xcr0 = 0;
-    unsigned high = 0;
-    asm("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
-    flags.osSavesYmm = (xcr0 & ymmState) == ymmState;
-    flags.osSavesZmm = (xcr0 & zmmState) == zmmState;
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
-        flags.avx2 = (b & bit_AVX2) != 0;
-        flags.avx512f = (b & bit_AVX512F) != 0;
-        flags.avx512bw = (b & bit_AVX512BW) != 0;
-        flags.avx512vbmi = (c & bit_AVX512VBMI) != 0;
-    }
+    flags.osSavesYmm = allOf(words.xcr0, cpuid::ymmState);
+    flags.osSavesZmm = allOf(words.xcr0, cpuid::zmmState);
+    flags.avx2 = allOf(words.leaf7Ebx, cpuid::avx2);
+    flags.avx512f = allOf(words.leaf7Ebx, cpuid::avx512f);
+    flags.avx512bw = allOf(words.leaf7Ebx, cpuid::avx512bw);
+    flags.avx512vbmi = allOf(words.leaf7Ecx, cpuid::avx512vbmi);
     return flags;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+ProcessorFlags processorFlags() {
+    CpuidWords words;
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &words.leaf1Ecx, &d) == 0) {
+        return {};
+    }
+    // xgetbv exists only where the operating system has turned it on.
+    if (allOf(words.leaf1Ecx, cpuid::osxsave)) {
+        unsigned high = 0;
+        asm("xgetbv" : "=a"(words.xcr0), "=d"(high) : "c"(0));
+    }
+    if (__get_cpuid_count(7, 0, &a, &words.leaf7Ebx, &words.leaf7Ecx, &d) == 0) {
+        words.leaf7Ebx = 0;
+        words.leaf7Ecx = 0;
+    }
+    return decodeFlags(words);
 }
 
 std::vector<StepKind> runnableKinds() {

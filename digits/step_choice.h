@@ -26,6 +26,18 @@ struct ProcessorFlags {
 // the 256-bit state saved; word steps need nothing. (On x86-64; aarch64 always has NEON.)
 StepKind chooseSteps(const ProcessorFlags& flags);
 
+// The words of cpuid and xgetbv that the flags are read from (x86-64): leaf 1's ecx, leaf 7's
+// ebx and ecx (0 where there is no leaf 7), and XCR0 (read only where leaf 1 says the
+// operating system turned xgetbv on).
+struct CpuidWords {
+    unsigned leaf1Ecx = 0;
+    unsigned leaf7Ebx = 0;
+    unsigned leaf7Ecx = 0;
+    unsigned xcr0 = 0;
+};
+
+ProcessorFlags decodeFlags(const CpuidWords& words);
+
 // This processor's flags, from cpuid and xgetbv; none but on x86-64.
 ProcessorFlags processorFlags();
 

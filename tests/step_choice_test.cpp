@@ -42,6 +42,53 @@ TEST(StepChoice, FromFlags) {
     }
 }
 
+struct WordsCase {
+    const char* what;
+    clockdrift_digits::detail::CpuidWords words; // leaf 1 ecx, leaf 7 ebx and ecx, XCR0
+    StepKind kind;
+};
+
+// The flags read from the raw words, as the processor and the operating system give them (the
+// bits as Intel's manual numbers them, written out here by hand): OSXSAVE is ecx bit 27 of
+// leaf 1; AVX2, AVX-512 F and BW are ebx bits 5, 16 and 30 of leaf 7, VBMI its ecx bit 1; XCR0
+// bits 1-2 are the SSE and AVX state, 5-7 the AVX-512 state. Every other bit is set too where
+// it can be, so that a wrong mask shows.
+TEST(StepChoice, FromCpuidWords) {
+    const WordsCase cases[] = {
+        {"AVX-512 processor, all state saved",
+         {0x08000000, 0x40010020, 0x00000002, 0xE7},
+         StepKind::avx512},
+        {"AVX-512 processor, every other bit set",
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+         StepKind::avx512},
+        {"AVX-512 processor, the system saves no zmm state",
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x07},
+         StepKind::avx2},
+        {"AVX-512 processor, the system saves only part of the zmm state",
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x67},
+         StepKind::avx2},
+        {"AVX-512 processor, the system saves no ymm state",
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xE3},
+         StepKind::words},
+        {"AVX-512 processor, xgetbv not turned on",
+         {0xF7FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+         StepKind::words},
+        {"no AVX-512 F", {0xFFFFFFFF, 0xFFFEFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, StepKind::avx2},
+        {"no AVX-512 BW", {0xFFFFFFFF, 0xBFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, StepKind::avx2},
+        {"no AVX-512 VBMI", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF}, StepKind::avx2},
+        {"AVX2 alone", {0x08000000, 0x00000020, 0x00000000, 0x07}, StepKind::avx2},
+        {"neither AVX2 nor AVX-512",
+         {0xFFFFFFFF, 0xBFFEFFDF, 0xFFFFFFFD, 0xFFFFFFFF},
+         StepKind::words},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            clockdrift_digits::detail::chooseSteps(clockdrift_digits::detail::decodeFlags(c.words)),
+            c.kind)
+            << c.what;
+    }
+}
+
 // What the compiler's run-time library says of this processor, which also asks the operating
 // system: the flags read here must lead to the same choice.
 [[maybe_unused]] StepKind choiceByTheRuntime() {
