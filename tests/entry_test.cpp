@@ -166,9 +166,10 @@ void expectRead(const std::string& text, EntryKind kind, Extended value, const c
     }
 }
 
-// Halfway cases round to even; the same digits with a 1 far beyond them round up, however many
-// digits come between, and whatever digits, points and blocks come after it. The low binade's
-// midpoints are the longest there are.
+// Halfway cases round to even, also with nothing but zeros past the kept digits (in one run,
+// across blocks, after the point); the same digits with a 1 far beyond them round up, however
+// many digits come between, and whatever digits, points and blocks come after it. The low
+// binade's midpoints are the longest there are.
 TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
     const LongCase cases[] = {
         {"between 1 and its successor", 1ULL << 63, 64},
@@ -180,8 +181,11 @@ TEST(LongEntry, HalfwayRoundsToEvenAndAnyDigitBeyondRoundsUp) {
     for (const auto& c : cases) {
         const Extended even = multipleOf(c.below, c.q);
         const Extended up = multipleOf(c.below + 1, c.q);
-        for (const std::string& text : spellings(c.below, c.q, "")) {
-            expectRead(text, c.below == 0 ? EntryKind::tooSmall : EntryKind::number, even, c.what);
+        for (const std::string& tail : {std::string(), std::string(keptDigits + 5000, '0')}) {
+            for (const std::string& text : spellings(c.below, c.q, tail)) {
+                expectRead(text, c.below == 0 ? EntryKind::tooSmall : EntryKind::number, even,
+                           c.what);
+            }
         }
         for (const std::string& tail : {beyond, beyond + "000"}) {
             for (const std::string& text : spellings(c.below, c.q, tail)) {
