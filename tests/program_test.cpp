@@ -155,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
         ShellCase{"entry in two writes",
                   "{ printf 1; sleep 0.2; printf '5\\n'; } | \"$0\" | grep 'seconds ='", 0,
                   "The difference in number of seconds =  191641\n"},
+        // As Enter pressed at a terminal before the number: blank lines, blanks and the sign
+        // each in a read of their own.
+        ShellCase{"line ends, blanks and a sign before the entry, each in its own write",
+                  "{ echo; sleep 0.2; echo; sleep 0.2; printf ' \\t'; sleep 0.2; printf +; "
+                  "sleep 0.2; echo 15; } | \"$0\" | grep 'seconds ='",
+                  0, "The difference in number of seconds =  191641\n"},
+        ShellCase{"a minus sign in a write of its own",
+                  "{ echo; sleep 0.2; printf -; sleep 0.2; echo 5; } | \"$0\" | grep Negative", 0,
+                  "Negative number of years do not exist...\n"},
         // 15 written as 15 and 70,000 zeros, then an exponent, in writes of all sizes.
         ShellCase{"entry longer than a block, from a pipe and from a file",
                   "zeros() { head -c 70000 /dev/zero | tr '\\0' 0; }; "
