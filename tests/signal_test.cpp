@@ -7,15 +7,23 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -69,16 +77,75 @@ bool terminalIsRaw(int fd) {
     return tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
 }
 
-// Once the terminal is raw, writes to a page that may not be written.
+void writeToAPageThatMayNotBeWritten() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) {
+        *static_cast<volatile int*>(page) = 1;
+    }
+}
+
+// A page of a file mapped past the file's end.
+void readPastTheEndOfAMappedFile() {
+    FILE* file = std::tmpfile();
+    void* page =
+        file != nullptr ? mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fileno(file), 0) : MAP_FAILED;
+    if (page != MAP_FAILED) {
+        (void)*static_cast<volatile int*>(page);
+    }
+}
+
+void callASystemCallThatSeccompTraps() {
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getppid, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
+    // For this thread alone: the waiting one goes on as before.
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0) {
+        (void)syscall(SYS_getppid);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Both unknown to the compiler, which would otherwise turn 1 / x into a comparison.
+volatile int dividend = 1;
+volatile int divisor = 0;
+
+void divideByZero() {
+    divisor = dividend / divisor;
+}
+
+void runAnUndefinedInstruction() {
+    asm volatile("ud2");
+}
+
+void runABreakpoint() {
+    asm volatile("int3");
+}
+#endif
+
+struct FaultCase {
+    int sig;
+    void (*fault)();
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << signalName(c.sig);
+}
+
+// The fault the child raises; set before it is started.
+void (*chosenFault)() = nullptr;
+
+// Once the terminal is raw, faults.
 void faultOnceRaw() {
     const int fd = open("/dev/tty", O_RDONLY | O_NOCTTY);
     while (fd >= 0 && !terminalIsRaw(fd)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page != MAP_FAILED) {
-        *static_cast<volatile int*>(page) = 1;
-    }
+    chosenFault();
 }
 
 void faultWhileWaiting() {
@@ -87,17 +154,36 @@ void faultWhileWaiting() {
     faulting.join();
 }
 
+class RealFault : public testing::TestWithParam<FaultCase> {};
+
 // A real fault during the wait (here in a second thread, while the first waits) ends the
 // process by its signal with the terminal as it was, rather than running the faulting
 // instruction again for ever with the terminal raw.
-TEST(KeyWait, RealFaultEndsWithTerminalRestored) {
+TEST_P(RealFault, EndsBySignalWithTerminalRestored) {
+    chosenFault = GetParam().fault;
     Session s = startChild(faultWhileWaiting);
     const auto status = finish(s);
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
+    EXPECT_EQ(WTERMSIG(*status), GetParam().sig) << signalName(WTERMSIG(*status));
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
 }
+
+// Every signal of the fault group, each from a real fault. abort() is one too: it ends the
+// program by SIGABRT even when the handler returns.
+INSTANTIATE_TEST_SUITE_P(Faults, RealFault,
+                         testing::Values(FaultCase{SIGSEGV, writeToAPageThatMayNotBeWritten},
+                                         FaultCase{SIGBUS, readPastTheEndOfAMappedFile},
+                                         FaultCase{SIGSYS, callASystemCallThatSeccompTraps},
+                                         FaultCase{SIGABRT, std::abort}),
+                         [](const auto& p) { return signalName(p.param.sig); });
+#if defined(__x86_64__) || defined(__i386__)
+INSTANTIATE_TEST_SUITE_P(X86Faults, RealFault,
+                         testing::Values(FaultCase{SIGFPE, divideByZero},
+                                         FaultCase{SIGILL, runAnUndefinedInstruction},
+                                         FaultCase{SIGTRAP, runABreakpoint}),
+                         [](const auto& p) { return signalName(p.param.sig); });
+#endif
 #endif
 
 // Whether the child has stopped, within ten seconds; it stays to be reaped by finish().

@@ -8,11 +8,40 @@
 #include <cstring>
 #if __has_include(<pty.h>)
 #include <pty.h>
+#include <utmp.h> // login_tty
 #else
-#include <util.h> // forkpty on the BSDs and macOS
+#include <util.h> // openpty and login_tty on the BSDs and macOS
 #endif
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Forks a child whose controlling terminal is a new pseudo-terminal. The terminal's first mode
+// is read before the child exists, so that a child quick to change it cannot be seen changed.
+// In the child: 0; no core files (signal tests end children with SIGQUIT and faults).
+pid_t forkOnTerminal(Session& s) {
+    int slave = -1;
+    if (openpty(&s.master, &slave, nullptr, nullptr, nullptr) != 0) {
+        return -1;
+    }
+    tcgetattr(s.master, &s.initial);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(s.master);
+        if (login_tty(slave) != 0) {
+            _exit(127);
+        }
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        return 0;
+    }
+    close(slave);
+    return pid;
+}
+
+} // namespace
 
 Session startSession(const std::vector<std::string>& argv, std::optional<std::string> stdinText) {
     Session s;
@@ -20,7 +49,7 @@ Session startSession(const std::vector<std::string>& argv, std::optional<std::st
     if (stdinText && pipe(pipeFds) != 0) {
         return s;
     }
-    s.pid = forkpty(&s.master, nullptr, nullptr, nullptr);
+    s.pid = forkOnTerminal(s);
     if (s.pid == 0) {
         if (stdinText) {
             dup2(pipeFds[0], STDIN_FILENO);
@@ -34,18 +63,16 @@ Session startSession(const std::vector<std::string>& argv, std::optional<std::st
         child::writeAll(pipeFds[1], *stdinText);
         close(pipeFds[1]);
     }
-    tcgetattr(s.master, &s.initial);
     return s;
 }
 
 Session startChild(void (*body)()) {
     Session s;
-    s.pid = forkpty(&s.master, nullptr, nullptr, nullptr);
+    s.pid = forkOnTerminal(s);
     if (s.pid == 0) {
         body();
         _exit(0);
     }
-    tcgetattr(s.master, &s.initial);
     return s;
 }
 
