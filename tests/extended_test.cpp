@@ -175,53 +175,88 @@ TEST(Backends, AgreeOnWhatIsNan) {
     EXPECT_TRUE(std::isnan(mpfr.toDouble(nan)));
 }
 
-// MPFR's exponent range and flags belong to whoever else in the process uses MPFR: after every
-// operation they are what the caller had, whether it had set them wide or narrow, raised or
-// clear. The operands raise every flag: inexact, overflow, underflow, NaN, division by zero.
-TEST(Backends, MpfrLeavesTheCallersStateAsItWas) {
-    struct State {
+// The same bits, or NaNs both (the backends differ on a NaN's sign and payload).
+bool sameResult(Extended a, Extended b) {
+    return (isNan(a) && isNan(b)) || a == b;
+}
+
+// MPFR's exponent range, flags, default precision and rounding belong to whoever else in the
+// process uses MPFR: under every setting a caller may have left, wide or narrow, raised or
+// clear, every operation gives the x87 unit's result, and afterwards they are what the caller
+// had. The operands raise every flag: inexact, overflow, underflow, NaN, division by zero.
+TEST(Backends, MpfrComputesAlikeUnderTheCallersSettingsAndLeavesThem) {
+    struct Settings {
         mpfr_exp_t emin;
         mpfr_exp_t emax;
         mpfr_flags_t flags;
+        mpfr_prec_t precision;
+        mpfr_rnd_t rounding;
     };
-    const State before{mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save()};
-    const State states[] = {
-        {mpfr_get_emin_min(), mpfr_get_emax_max(), 0},
-        {-100, 100, MPFR_FLAGS_ALL},
-        {-30000, 30000, MPFR_FLAGS_INEXACT | MPFR_FLAGS_OVERFLOW},
+    const auto current = [] {
+        return Settings{mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save(),
+                        mpfr_get_default_prec(), mpfr_get_default_rounding_mode()};
+    };
+    const Settings before = current();
+    const Settings callers[] = {
+        {mpfr_get_emin_min(), mpfr_get_emax_max(), 0, 53, MPFR_RNDN},
+        {-100, 100, MPFR_FLAGS_ALL, 2, MPFR_RNDU},
+        {-30000, 30000, MPFR_FLAGS_INEXACT | MPFR_FLAGS_OVERFLOW, 200, MPFR_RNDZ},
     };
     const Extended huge = hexValue("0x1p+16383");
     const Extended tiny = hexValue("0x1p-16445");
     const Extended third = hexValue("0x1.5555555555555556p-2");
-    const std::function<void()> operations[] = {
-        [&] { mpfr.widen(0.1); },
-        [&] { mpfr.multiply(huge, huge); },
-        [&] { mpfr.multiply(tiny, third); },
-        [&] { mpfr.multiplyInteger(huge, 3); },
-        [&] { mpfr.divide(third, zero()); },
-        [&] { mpfr.divide(zero(), zero()); },
-        [&] { mpfr.divideByInteger(tiny, 3); },
-        [&] { mpfr.divideInteger(1, third); },
-        [&] { mpfr.subtract(infinity(), infinity()); },
-        [&] { mpfr.toDouble(third); },
-        [&] { mpfr.toDouble(huge); },
-        [&] { mpfr.fromDecimal("0.1e0"); },
-        [&] { mpfr.fromDecimal("0.1e-5000"); },
+    const Extended maxDouble = hexValue("0x1.fffffffffffff000p+1023");
+    const Extended small = hexValue("0x1.8p-500");
+    // Their product is a subnormal of many bits, rounded twice by MPFR.
+    const Extended lowNormal = hexValue("0x1.5555555555555556p-16370");
+    const Extended lowThird = hexValue("0x1.5555555555555556p-30");
+    using Operation = std::function<Extended(const ExtendedBackend&)>;
+    // toDouble's result is widened by the x87 unit, which is exact.
+    const Operation operations[] = {
+        [&](const ExtendedBackend& b) { return b.widen(0.1); },
+        [&](const ExtendedBackend& b) { return b.multiply(huge, huge); },
+        [&](const ExtendedBackend& b) { return b.multiply(tiny, third); },
+        [&](const ExtendedBackend& b) { return b.multiply(lowNormal, lowThird); },
+        [&](const ExtendedBackend& b) { return b.multiplyInteger(huge, 3); },
+        [&](const ExtendedBackend& b) { return b.divide(third, zero()); },
+        [&](const ExtendedBackend& b) { return b.divide(zero(), zero()); },
+        [&](const ExtendedBackend& b) { return b.divideByInteger(tiny, 3); },
+        [&](const ExtendedBackend& b) { return b.divideInteger(1, third); },
+        [&](const ExtendedBackend& b) { return b.subtract(infinity(), infinity()); },
+        [&](const ExtendedBackend& b) { return b.subtract(third, tiny); },
+        [&](const ExtendedBackend& b) { return native.widen(b.toDouble(third)); },
+        [&](const ExtendedBackend& b) { return native.widen(b.toDouble(huge)); },
+        [&](const ExtendedBackend& b) { return native.widen(b.toDouble(maxDouble)); },
+        [&](const ExtendedBackend& b) { return native.widen(b.toDouble(small)); },
+        [&](const ExtendedBackend& b) { return native.widen(b.toDouble(tiny)); },
+        [&](const ExtendedBackend& b) { return b.fromDecimal("0.1e0"); },
+        [&](const ExtendedBackend& b) { return b.fromDecimal("0.1e-5000"); },
+        [&](const ExtendedBackend& b) { return b.fromDecimal("0.1e4933"); },
     };
-    for (const State& state : states) {
+    const auto apply = [](const Settings& state) {
+        ASSERT_EQ(mpfr_set_emin(state.emin), 0);
+        ASSERT_EQ(mpfr_set_emax(state.emax), 0);
+        mpfr_flags_restore(state.flags, MPFR_FLAGS_ALL);
+        mpfr_set_default_prec(state.precision);
+        mpfr_set_default_rounding_mode(state.rounding);
+    };
+    for (const Settings& caller : callers) {
         for (std::size_t k = 0; k < std::size(operations); ++k) {
-            ASSERT_EQ(mpfr_set_emin(state.emin), 0);
-            ASSERT_EQ(mpfr_set_emax(state.emax), 0);
-            mpfr_flags_restore(state.flags, MPFR_FLAGS_ALL);
-            operations[k]();
-            EXPECT_EQ(mpfr_get_emin(), state.emin) << "operation " << k;
-            EXPECT_EQ(mpfr_get_emax(), state.emax) << "operation " << k;
-            EXPECT_EQ(mpfr_flags_save(), state.flags) << "operation " << k;
+            const Extended expected = operations[k](native);
+            apply(caller);
+            const Extended result = operations[k](mpfr);
+            const Settings after = current();
+            apply(before);
+            EXPECT_TRUE(sameResult(result, expected))
+                << "operation " << k << ": " << testing::PrintToString(result) << " for "
+                << testing::PrintToString(expected);
+            EXPECT_EQ(after.emin, caller.emin) << "operation " << k;
+            EXPECT_EQ(after.emax, caller.emax) << "operation " << k;
+            EXPECT_EQ(after.flags, caller.flags) << "operation " << k;
+            EXPECT_EQ(after.precision, caller.precision) << "operation " << k;
+            EXPECT_EQ(after.rounding, caller.rounding) << "operation " << k;
         }
     }
-    mpfr_set_emin(before.emin);
-    mpfr_set_emax(before.emax);
-    mpfr_flags_restore(before.flags, MPFR_FLAGS_ALL);
 }
 
 // Decimal text exactly halfway between two extended values, and the same less or more by one
