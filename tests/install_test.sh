@@ -163,6 +163,26 @@ makefile)
     if make -n -C "$source" build BUILD="$build" PREFIX="$configured" | grep -q "configuring"; then
         fail "make with the configured PREFIX would configure again"
     fi
+    # A build configured for another prefix than the default: a plain make keeps it, make
+    # install and uninstall use it, and only another PREFIX asked for configures again. The
+    # Makefile reads no more of a build than its cache.
+    fake=$work/other-prefix
+    rm -rf "$fake"
+    mkdir -p "$fake"
+    printf 'CMAKE_INSTALL_PREFIX:PATH=%s\nCMAKE_BUILD_TYPE:STRING=Release\n' "$other" \
+        > "$fake/CMakeCache.txt"
+    for args in "" "PREFIX=$other" "BUILD_TYPE=Release"; do
+        # shellcheck disable=SC2086 # empty args are no argument
+        if make -n -C "$source" build BUILD="$fake" $args | grep -q "configuring it again"; then
+            fail "make $args would configure a build for $other again"
+        fi
+    done
+    make -n -C "$source" build BUILD="$fake" PREFIX=/usr/local | grep -q "configuring it again" ||
+        fail "make PREFIX=/usr/local would not configure a build for $other again"
+    make -n -C "$source" install BUILD="$fake" | grep -q -- "--prefix $other\$" ||
+        fail "make install would not install to the configured prefix $other"
+    make -n -C "$source" uninstall BUILD="$fake" DESTDIR=/stage | grep -q " /stage$other " ||
+        fail "make uninstall would not look below the configured prefix $other"
     # make run shows the dialogue and nothing of make's.
     first=$(cd "$source" && printf '1\n' | make run BUILD="$build" | head -n 1)
     case $first in
