@@ -183,8 +183,10 @@ makefile)
         fail "make install would not install to the configured prefix $other"
     make -n -C "$source" uninstall BUILD="$fake" DESTDIR=/stage | grep -q " /stage$other " ||
         fail "make uninstall would not look below the configured prefix $other"
-    # make run shows the dialogue and nothing of make's.
-    first=$(cd "$source" && printf '1\n' | make run BUILD="$build" | head -n 1)
+    # make run shows the dialogue and nothing of make's, run from a shell (not from the make
+    # that may be running these tests).
+    first=$(cd "$source" && printf '1\n' |
+        env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make run BUILD="$build" | sed -n 1p)
     case $first in
     "This is a clock made jointly by"*) ;;
     *) fail "make run began with: $first" ;;
