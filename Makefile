@@ -10,8 +10,8 @@ CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all configure build run test bench sanitize fuzz lint install uninstall package test-package \
-	test-autopkgtest s390x test-s390x \
-	windows test-windows aarch64 test-aarch64 clean
+	test-autopkgtest windows test-windows cross cross-check cross-configure test-cross \
+	test-aarch64 test-s390x clean
 
 all: build
 
@@ -147,9 +147,10 @@ package:
 
 # Packages from two builds of the tree, in different folders on different file systems, apart
 # in time and under different umasks, as a user who is not root and with no terminal: the same
-# bytes. Then lintian on the .changes, and the fields, modes and contents.
+# bytes. Then lintian on the .changes, and the fields, modes and contents. The first build's
+# packages are left in build-package/, as make package leaves them.
 test-package:
-	bash package/test-package.sh
+	bash package/test-package.sh build-package
 
 # The packages' own tests (debian/tests) on this machine: autopkgtest installs the packages
 # built by make package here, as root, and removes them again afterwards.
@@ -177,42 +178,60 @@ test-windows: build build-windows/CMakeCache.txt
 	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS) --repeat until-pass:3
 	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
 
-# clockdrift for 64-bit ARM Linux, cross-built with Debian's aarch64 toolchain on MPFR (arm64
-# libraries through multiarch), run here under qemu.
-QEMU_AARCH64 ?= qemu-aarch64 -L /usr/aarch64-linux-gnu
-build-aarch64/CMakeCache.txt:
-	$(CMAKE) -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-		-DCMAKE_BUILD_TYPE=Release
-aarch64: build-aarch64/CMakeCache.txt
-	$(CMAKE) --build build-aarch64 -j $(JOBS) --target clockdrift
-	@ls build-aarch64/clock/clockdrift
+# The program for another of Debian's architectures (a row of cmake/architectures.txt),
+# cross-built with Debian's cross compiler on MPFR (or on the x87 unit for i386) with MPFR and
+# GMP unpacked from Debian's packages into a sysroot of the build's own, its tests run here
+# under qemu-user. make test-cross ARCH=<name> builds one and runs its unit and terminal tests,
+# then compares its program's bytes with this machine's; without ARCH, every architecture of
+# CROSS_ARCHS in turn. CROSS_FLAGS go to its configure step.
+CROSS_ARCHS ?= arm64 armel armhf i386 mips64el mipsel ppc64el s390x
+CROSS_FLAGS ?=
+arch_field = $(word $(1),$(shell grep '^$(ARCH) ' cmake/architectures.txt))
+CROSS_BUILD   = build-$(ARCH)
+CROSS_SYSROOT = $(CURDIR)/$(CROSS_BUILD)/sysroot
+CROSS_RUN     = $(call arch_field,5) -L /usr/$(call arch_field,3) \
+	-E LD_LIBRARY_PATH=$(CROSS_SYSROOT)/usr/lib/$(call arch_field,4)
 
-# The unit tests on arm64 under qemu, then its program against this machine's, byte for byte.
-test-aarch64: build build-aarch64/CMakeCache.txt
-	$(CMAKE) --build build-aarch64 -j $(JOBS)
-	$(CTEST) --test-dir build-aarch64 --output-on-failure --no-tests=error -j $(JOBS)
-	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift build-aarch64/clock/clockdrift \
-		$(QEMU_AARCH64)
+cross: cross-check
+	@test -f $(CROSS_BUILD)/CMakeCache.txt || $(MAKE) cross-configure ARCH=$(ARCH)
+	$(CMAKE) --build $(CROSS_BUILD) -j $(JOBS) --target clockdrift
+	@ls $(CROSS_BUILD)/clock/clockdrift
 
-# clockdrift for big-endian IBM Z (s390x), cross-built with Debian's toolchain on MPFR, run here
-# under qemu. MPFR and GMP for s390x are Debian's packages unpacked into the build's folder.
-S390X_SYSROOT := $(CURDIR)/build-s390x/sysroot
-QEMU_S390X ?= qemu-s390x -L /usr/s390x-linux-gnu -E LD_LIBRARY_PATH=$(S390X_SYSROOT)/usr/lib/s390x-linux-gnu
-$(S390X_SYSROOT):
-	sh cmake/s390x-sysroot.sh $(S390X_SYSROOT)
-build-s390x/CMakeCache.txt: | $(S390X_SYSROOT)
-	$(CMAKE) -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
-		-DCLOCKDRIFT_S390X_SYSROOT=$(S390X_SYSROOT) -DCMAKE_BUILD_TYPE=Release
-s390x: build-s390x/CMakeCache.txt
-	$(CMAKE) --build build-s390x -j $(JOBS) --target clockdrift
-	@ls build-s390x/clock/clockdrift
+cross-check:
+	@test -n "$(ARCH)" || { echo "name the architecture: make cross ARCH=arm64 (or armel," \
+		"armhf, i386, mips64el, mipsel, ppc64el, riscv64, s390x)" >&2; exit 1; }
+	@test -n "$(call arch_field,1)" || { echo "no architecture $(ARCH) in" \
+		"cmake/architectures.txt" >&2; exit 1; }
+	$(call need,$(call arch_field,3)-g++,g++-$(call arch_field,3))
+	$(call need,$(call arch_field,5),qemu-user)
 
-# The unit tests on s390x under qemu, then its program against this machine's, byte for byte.
-test-s390x: build build-s390x/CMakeCache.txt
-	$(CMAKE) --build build-s390x -j $(JOBS)
-	$(CTEST) --test-dir build-s390x --output-on-failure --no-tests=error -j $(JOBS)
-	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift build-s390x/clock/clockdrift \
-		$(QEMU_S390X)
+cross-configure: cross-check
+	@test -d $(CROSS_SYSROOT) || sh cmake/sysroot.sh $(ARCH) $(CROSS_SYSROOT)
+	$(CMAKE) -S . -B $(CROSS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/cross.cmake \
+		-DCLOCKDRIFT_ARCH=$(ARCH) -DCLOCKDRIFT_SYSROOT=$(CROSS_SYSROOT) \
+		-DCMAKE_BUILD_TYPE=Release $(CROSS_FLAGS)
+
+ifeq ($(ARCH),)
+test-cross:
+	@for arch in $(CROSS_ARCHS); do $(MAKE) test-cross ARCH=$$arch || exit 1; done
+else
+test-cross: build cross-check
+	@test -f $(CROSS_BUILD)/CMakeCache.txt || $(MAKE) cross-configure ARCH=$(ARCH)
+	$(CMAKE) --build $(CROSS_BUILD) -j $(JOBS)
+	$(CTEST) --test-dir $(CROSS_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@# The terminal tests of this machine on the emulated program, but for those that run the
+	@# key wait in the test itself.
+	CLOCKDRIFT_PROGRAM=$(CURDIR)/$(CROSS_BUILD)/tests/run-clockdrift CLOCKDRIFT_EMULATED=1 \
+		$(BUILD)/tests/terminal_tests --gtest_filter='-*RealFault.*' --gtest_brief=1
+	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift $(CROSS_BUILD)/clock/clockdrift \
+		$(CROSS_RUN)
+endif
+
+# The names these had before every architecture had one rule.
+test-aarch64:
+	$(MAKE) test-cross ARCH=arm64
+test-s390x:
+	$(MAKE) test-cross ARCH=s390x
 
 clean:
 	rm -rf build build-*

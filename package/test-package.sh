@@ -5,9 +5,13 @@
 # terminal and no input: in different folders, the second on another file system, a second
 # apart, under umasks 022 and 077. Every package, source and binary, must be the same bytes.
 # Then lintian on the .changes, the fields, modes and contents, and the -dev package used
-# through pkg-config as it installs.
+# through pkg-config as it installs. The first build runs the test suite, as Debian's builders
+# do; the second does not (nocheck), since its bytes must be those of the first anyway. With
+# KEEP, the first build's packages are left there, as make package leaves them.
+# Usage: test-package.sh [KEEP]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
+keep=${1:-}
 declare -a works=()
 trap 'rm -rf "${works[@]}"' EXIT
 
@@ -34,7 +38,7 @@ workIn() {
 }
 
 # The export as this user, the build as the builder, detached from any terminal.
-build() { # WORK UMASK
+build() { # WORK UMASK DEB_BUILD_OPTIONS
     local work=$1
     (umask "$2" && bash "$source/package/export-source.sh" "$work/out" > /dev/null) ||
         fail "the export failed"
@@ -44,12 +48,16 @@ build() { # WORK UMASK
         as=(runuser -u nobody --)
     fi
     if ! (cd "$work/out" && umask "$2" &&
-        "${as[@]}" env HOME="$work/out" setsid sh "$source/package/build-source.sh" . \
+        "${as[@]}" env HOME="$work/out" DEB_BUILD_OPTIONS="$3" \
+            setsid sh "$source/package/build-source.sh" . \
             < /dev/null > "$work/build.log" 2>&1); then
         tail -50 "$work/build.log"
         fail "the build in $work failed"
     fi
-    grep -q "tests passed, 0 tests failed" "$work/build.log" || fail "the build ran no tests"
+    case $3 in
+    *nocheck*) ;;
+    *) grep -q "tests passed, 0 tests failed" "$work/build.log" || fail "the build ran no tests" ;;
+    esac
 }
 
 first=$(workIn "${TMPDIR:-/tmp}")
@@ -66,9 +74,9 @@ if [ -z "$second" ]; then
     second=$(workIn "${TMPDIR:-/tmp}")
 fi
 
-build "$first" 022
+build "$first" 022 ""
 sleep 1
-build "$second" 077
+build "$second" 077 nocheck
 echo "built on $(fstype "$first") and $(fstype "$second")"
 
 a=$first/out b=$second/out
@@ -80,6 +88,12 @@ for file in "$a"/*.deb "$a"/*.dsc "$a"/*.orig.tar.xz "$a"/*.debian.tar.xz; do
 done
 test "$count" -eq 6 || fail "expected 6 files to compare, found $count"
 echo "the same bytes from both builds: $(cd "$a" && echo *.deb *.dsc *.tar.xz)"
+if [ -n "$keep" ]; then
+    rm -rf "$keep"
+    mkdir -p "$keep"
+    cp "$a"/*.deb "$a"/*.dsc "$a"/*.tar.xz "$a"/*.buildinfo "$a"/*.changes "$keep"/
+    echo "the packages of the first build are in $keep"
+fi
 
 tags=$(lintian --pedantic -I -E --tag-display-limit 0 "$b"/*.changes 2> /dev/null) || true
 test -z "$tags" || fail "lintian: $tags"

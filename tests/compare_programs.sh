@@ -2,9 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Runs two builds of the program on the same entries, piped, and compares what they write byte
 # for byte: the entries of tests/corpus.txt, long ones made here, and seeded random numbers
-# across the whole extended range. Usage: compare_programs.sh REFERENCE OTHER [RUNNER ...]
-# where RUNNER runs OTHER (an emulator, say).
+# across the whole extended range. Usage: compare_programs.sh [-b] REFERENCE OTHER [RUNNER ...]
+# where RUNNER runs OTHER (an emulator, say), and with -b both.
 set -u
+both=
+if [ "${1:-}" = -b ]; then
+    both=yes
+    shift
+fi
 reference=$1 other=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +21,11 @@ check() { # ENTRY_FILE [RUNNER ...]
     entry=$1
     shift
     count=$((count + 1))
-    setsid -w "$reference" < "$entry" > "$work/reference" 2>&1
+    if [ -n "$both" ]; then
+        setsid -w "$@" "$reference" < "$entry" > "$work/reference" 2>&1
+    else
+        setsid -w "$reference" < "$entry" > "$work/reference" 2>&1
+    fi
     setsid -w "$@" "$other" < "$entry" > "$work/other" 2>&1
     if ! cmp -s "$work/reference" "$work/other"; then
         printf "differ for entry '%.60s':\n" "$(cat "$entry")"

@@ -46,9 +46,20 @@ int signalNumber(const std::string& name) {
     return 0;
 }
 
+// With the program under qemu-user (CLOCKDRIFT_EMULATED set), the emulator keeps real-time
+// signals of its own, and takes a SIGSEGV or SIGBUS sent from outside for a fault of its own
+// (it runs the program's memory with them): the program never sees those.
+bool emulatorTakes(int sig) {
+    return std::getenv("CLOCKDRIFT_EMULATED") != nullptr &&
+           (sig == SIGSEGV || sig == SIGBUS || (sig >= SIGRTMIN && sig <= SIGRTMAX));
+}
+
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
+    if (emulatorTakes(GetParam())) {
+        GTEST_SKIP() << signalName(GetParam()) << " does not reach an emulated program";
+    }
     Session s = atWait();
     kill(s.pid, GetParam());
     const auto status = finish(s);
@@ -298,6 +309,9 @@ class StopAndEnd : public testing::TestWithParam<SignalPair> {};
 TEST_P(StopAndEnd, EndsByTheEndingSignal) {
     const auto [first, second] = GetParam();
     const int ending = isStopSignal(first) ? second : first;
+    if (emulatorTakes(ending)) {
+        GTEST_SKIP() << signalName(ending) << " does not reach an emulated program";
+    }
     Session s = jobAtWait();
     const pid_t job = tcgetpgrp(s.master);
     ASSERT_GT(job, 0);

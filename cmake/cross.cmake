@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+# Cross-compiling for one of Debian's architectures with Debian's cross compiler: pass
+# -DCLOCKDRIFT_ARCH=<Debian name> (a row of architectures.txt) and -DCLOCKDRIFT_SYSROOT=<the
+# folder where sysroot.sh unpacked MPFR and GMP for it>. The tests then run under qemu-user.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_ARCH CLOCKDRIFT_SYSROOT)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/architectures.txt row REGEX "^${CLOCKDRIFT_ARCH} ")
+if(NOT CLOCKDRIFT_ARCH OR NOT row)
+    message(FATAL_ERROR "CLOCKDRIFT_ARCH must name a row of cmake/architectures.txt")
+endif()
+string(REGEX REPLACE " +" ";" row "${row}")
+list(GET row 1 processor)
+list(GET row 2 triplet)
+list(GET row 3 libdir)
+list(GET row 4 qemu)
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${processor})
+set(CMAKE_C_COMPILER ${triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${triplet}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${libdir})
+
+set(sysroot ${CLOCKDRIFT_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${sysroot})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(ENV{PKG_CONFIG_LIBDIR} ${sysroot}/usr/lib/${libdir}/pkgconfig)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} ${sysroot})
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${sysroot}/usr/include/${libdir}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${sysroot}/usr/lib/${libdir}")
+
+find_program(CLOCKDRIFT_QEMU ${qemu} NO_CMAKE_FIND_ROOT_PATH)
+if(CLOCKDRIFT_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CLOCKDRIFT_QEMU} -L /usr/${triplet}
+                                      -E LD_LIBRARY_PATH=${sysroot}/usr/lib/${libdir})
+endif()
