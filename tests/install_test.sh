@@ -74,11 +74,13 @@ program)
         fail "unexpected output: $out"
     ;;
 symbols)
-    # Every name the archive defines is in the library's namespace, but those the compiler
-    # makes for itself: local labels, the exception personality, a file's start-up function.
-    outside=$(nm -C --defined-only "$stage/$libdir/libclockdrift-digits.a" |
-        sed -n 's/^[0-9a-f]* [A-Za-z] //p' | grep -v -e '^clockdrift_digits::' -e '^\.L' \
-            -e '^DW\.ref\.__gxx_personality_v0$' -e '^_GLOBAL__sub_I_' || true)
+    # Every name the archive gives the programs that link it is in the library's namespace:
+    # a program may have globals of its own called carry or flag. Left aside: the weak
+    # instances of the standard library's templates, which every program may have its own
+    # copy of, and AddressSanitizer's markers of our globals.
+    outside=$(nm -C --defined-only --extern-only "$stage/$libdir/libclockdrift-digits.a" |
+        sed -n 's/^[0-9a-f]* [^WVu] //p' | grep -v -e '^clockdrift_digits::' -e '^__odr_asan\.' ||
+        true)
     test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
     ;;
 cmake-consumer)
