@@ -9,7 +9,8 @@
 #include <string_view>
 #include <utility>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 // Undoes the first done columns (from the right) written over a: each was a digit, so the
@@ -116,4 +117,5 @@ std::optional<std::string> addDigits(std::string& first, std::string& second) {
     return std::move(sum);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

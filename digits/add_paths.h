@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "digits/digit_string.h" // declares the namespace, inline
-
 // The two ways Add computes a sum, exposed for the tests that hold them to each other, and the
 // steps of the fast one. All read and write the globals exactly as Add does. Not installed.
 
@@ -11,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 
 // Any bytes, any carry: the column rule taken literally, one character at a time.
 std::string addGeneral(std::string_view first, std::string_view second);
@@ -52,4 +51,5 @@ Run avx512Steps(const char* a, const char* b, char* out, std::size_t n, unsigned
 Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 #endif
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <immintrin.h>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 #define CLOCKDRIFT_AVX2 __attribute__((target("avx2")))
@@ -158,4 +159,5 @@ Run avx2Steps(const char* a, const char* b, char* out, std::size_t n, unsigned c
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <immintrin.h>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 #define CLOCKDRIFT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -209,4 +210,5 @@ Run avx512Steps(const char* a, const char* b, char* out, std::size_t n, unsigned
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

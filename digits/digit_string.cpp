@@ -12,7 +12,8 @@
 int clockdrift_digits::carry = 0;
 bool clockdrift_digits::flag = true;
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 int code(char c) {
@@ -54,7 +55,8 @@ std::string addGeneral(std::string_view first, std::string_view second) {
     return sum;
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits
 
 std::string clockdrift_digits::Add(std::string first, std::string second) {
     using namespace detail;

@@ -5,7 +5,8 @@
 #include <arm_neon.h>
 #include <cstdint>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 // The 16 bytes in the opposite order.
@@ -61,4 +62,5 @@ Run neonSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

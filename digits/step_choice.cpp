@@ -7,7 +7,8 @@
 #include <cpuid.h>
 #endif
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 
 StepKind chooseSteps(const ProcessorFlags& flags) {
     if (flags.avx512f && flags.avx512bw && flags.avx512vbmi && flags.osSavesYmm &&
@@ -24,11 +25,11 @@ namespace {
 
 // The bits the choice reads, as Intel's manual numbers them.
 namespace cpuid {
-constexpr unsigned osxsave = 1U << 27;    // leaf 1, ecx: xgetbv is turned on
-constexpr unsigned avx2 = 1U << 5;        // leaf 7, ebx
-constexpr unsigned avx512f = 1U << 16;    // leaf 7, ebx
-constexpr unsigned avx512bw = 1U << 30;   // leaf 7, ebx
-constexpr unsigned avx512vbmi = 1U << 1;  // leaf 7, ecx
+constexpr unsigned osxsave = 1U << 27;   // leaf 1, ecx: xgetbv is turned on
+constexpr unsigned avx2 = 1U << 5;       // leaf 7, ebx
+constexpr unsigned avx512f = 1U << 16;   // leaf 7, ebx
+constexpr unsigned avx512bw = 1U << 30;  // leaf 7, ebx
+constexpr unsigned avx512vbmi = 1U << 1; // leaf 7, ecx
 // XCR0, the state the operating system saves: SSE and AVX; the opmask registers and the upper
 // halves of zmm0-15 and zmm16-31.
 constexpr unsigned ymmState = 0x6;
@@ -135,4 +136,5 @@ const char* nameOf(StepKind kind) {
     return "words";
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

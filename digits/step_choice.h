@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "digits/digit_string.h" // declares the namespace, inline
-
 // Which kind of step Add's fast path takes: the widest this build has and the processor can
 // run. Not installed.
 
 #include <vector>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 
 enum class StepKind { words, avx2, avx512, neon };
 
@@ -50,4 +49,5 @@ const char* nameOf(StepKind kind);
 // The kind addDigits takes: chosen at start-up, switched by the tests and the benchmark.
 extern StepKind stepKind;
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

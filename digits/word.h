@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "digits/digit_string.h" // declares the namespace, inline
-
 #include <cstdint>
 #include <cstring>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 
 constexpr std::uint64_t ones = 0x0101010101010101;
 
@@ -29,4 +28,5 @@ inline void storeWord(char* p, std::uint64_t w) {
     std::memcpy(p, &w, sizeof w);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits

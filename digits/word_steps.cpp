@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace clockdrift_digits::detail {
+inline namespace clockdrift_digits {
+namespace detail {
 namespace {
 
 // Whether all eight bytes of w are digits: a digit less '0' is at most 9, so neither it nor it
@@ -53,4 +54,5 @@ Run wordSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c
     return pairOrAlone<steps<true>, steps<false>>(a, b, out, n, c);
 }
 
-} // namespace clockdrift_digits::detail
+} // namespace detail
+} // namespace clockdrift_digits
