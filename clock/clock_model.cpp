@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/clock_model.h"
 
-#include <ostream>
+#include <cstdio>
 
 namespace {
 
@@ -27,15 +27,19 @@ constexpr int flashSecondsPerYear = 365;
 constexpr int lightYearFactor = 3;
 constexpr int lightYearDivisor = 94605284;
 
-void row(std::ostream& out, const char* label) {
-    out << label << std::endl << std::endl;
+// A failed write leaves the stream's error indicator set, which the caller looks at once the
+// whole answer is written.
+void row(std::FILE* out, const char* label) {
+    (void)std::fprintf(out, "%s\n\n", label);
 }
 
-void row(std::ostream& out, const char* label, double value, const char* closing = "") {
-    out << label << value << closing << std::endl << std::endl;
+// %g is six significant digits, fixed or scientific by the exponent: the text a C++ stream
+// writes for a double by default, so the report reads as it always has.
+void row(std::FILE* out, const char* label, double value, const char* closing = "") {
+    (void)std::fprintf(out, "%s%g%s\n\n", label, value, closing);
 }
 
-void row(std::ostream& out, const char* label, Extended value, const char* closing = "") {
+void row(std::FILE* out, const char* label, Extended value, const char* closing = "") {
     row(out, label, toDouble(value), closing);
 }
 
@@ -67,9 +71,9 @@ ClockDrift computeDrift(const ClockFigures& figures, Extended years) {
     return r;
 }
 
-void printClockReport(Extended years, std::ostream& out) {
+void printClockReport(Extended years, std::FILE* out) {
     const ClockFigures figures = deriveFigures();
-    out << std::endl << std::endl;
+    (void)std::fputs("\n\n", out);
     const ClockDrift drift = computeDrift(figures, years);
     row(out, "The difference in number of seconds =  ", drift.diffSeconds);
     row(out, "The difference in number of years =  ", drift.diffYears);

@@ -3,7 +3,7 @@
 
 #include "extended/extended.h"
 
-#include <iostream>
+#include <cstdio>
 
 // Per-year figures of the clock model, all in the x87 extended format.
 struct ClockFigures {
@@ -27,4 +27,4 @@ ClockFigures deriveFigures();
 ClockDrift computeDrift(const ClockFigures& figures, Extended years);
 
 // Writes the report for years > 0. Every figure stays extended until the moment it is written.
-void printClockReport(Extended years, std::ostream& out = std::cout);
+void printClockReport(Extended years, std::FILE* out = stdout);

@@ -3,7 +3,7 @@
 
 #include "clock/clock_model.h"
 
-#include <ostream>
+#include <cstdio>
 
 namespace {
 
@@ -59,22 +59,24 @@ const char* messageOf(Answer answer) {
     return nullptr;
 }
 
-void writeHeader(std::ostream& out) {
-    out << "This is a clock made jointly by Pellard and Kovrin which converts time at the North "
-           "Pole which is a circular orbit to an eliptical one using 30 digits of the "
-           "mathematical constant PI"
-        << std::endl;
-    out << std::endl << std::endl;
-    out << "The maximum number of years that can be simulated is 20e+300 years." << std::endl;
-    out << std::endl << std::endl << std::endl;
-    out << "Enter the number of years to simulate: " << std::flush;
+// Errors are left in the stream's error indicator for the caller, who flushes it.
+void writeHeader(std::FILE* out) {
+    (void)std::fputs(
+        "This is a clock made jointly by Pellard and Kovrin which converts time at the "
+        "North Pole which is a circular orbit to an eliptical one using 30 digits of "
+        "the mathematical constant PI\n"
+        "\n\n"
+        "The maximum number of years that can be simulated is 20e+300 years.\n"
+        "\n\n\n"
+        "Enter the number of years to simulate: ",
+        out);
 }
 
-void writeAnswer(std::ostream& out, const Entry& entry) {
+void writeAnswer(std::FILE* out, const Entry& entry) {
     const Answer answer = answerTo(entry);
     if (answer == Answer::report) {
         printClockReport(entry.value, out);
     } else if (const char* message = messageOf(answer)) {
-        out << std::endl << message << std::endl;
+        (void)std::fprintf(out, "\n%s\n", message);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "entry/entry.h"
 
-#include <iostream>
+#include <cstdio>
 
 // What the dialogue answers an entry with.
 enum class Answer {
@@ -22,7 +22,7 @@ Answer answerTo(const Entry& entry);
 const char* messageOf(Answer answer);
 
 // The header, the limits line and the prompt.
-void writeHeader(std::ostream& out);
+void writeHeader(std::FILE* out);
 
 // The answer to the entry: a line end and its message, or the report.
-void writeAnswer(std::ostream& out, const Entry& entry);
+void writeAnswer(std::FILE* out, const Entry& entry);

@@ -7,15 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
-// The error number of a failed write to standard output, or 0. Once a write has failed the
-// stream writes nothing more, so errno still holds that write's error.
+// The error number of a failed write to standard output, or 0: what is still buffered is
+// written first. errno is cleared before each part is written, so it holds the failed write's
+// error.
 int writeFailure() {
-    std::cout.flush();
-    if (std::cout) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return 0;
     }
     return errno != 0 ? errno : EIO;
@@ -30,7 +29,7 @@ int fail(const char* what, int error) {
 
 int main() {
     errno = 0;
-    writeHeader(std::cout);
+    writeHeader(stdout);
     // Nobody can see the prompt, so nobody should be asked to answer it.
     if (const int error = writeFailure()) {
         return fail("write", error);
@@ -40,7 +39,7 @@ int main() {
         return fail("read", read.error);
     }
     errno = 0;
-    writeAnswer(std::cout, read.entry);
+    writeAnswer(stdout, read.entry);
     if (const int error = writeFailure()) {
         return fail("write", error);
     }

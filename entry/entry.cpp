@@ -5,7 +5,7 @@
 #include "entry/digit_scan.h"
 
 #include <algorithm>
-#include <string>
+#include <charconv>
 
 namespace {
 
@@ -30,12 +30,13 @@ void takeMantissaDigits(EntryScan& s, std::string_view run) {
     if (!s.point) {
         s.scale = saturated(s.scale + static_cast<long long>(run.size()));
     }
-    const std::size_t room = keptDigits - s.kept.size();
-    s.kept.append(run.substr(0, room));
+    const std::size_t taken = std::min(run.size(), keptDigits - s.keptCount);
+    std::copy_n(run.data(), taken, s.kept.data() + s.keptCount);
+    s.keptCount += taken;
     // The digits past the kept ones only say whether the value is above what they show.
-    if (run.size() > room && !s.sticky) {
-        const std::string_view beyond = run.substr(room);
-        s.sticky = zeroSpan(beyond.data(), beyond.size()) < beyond.size();
+    if (run.size() > taken && !s.sticky) {
+        const std::size_t beyond = run.size() - taken;
+        s.sticky = zeroSpan(run.data() + taken, beyond) < beyond;
     }
 }
 
@@ -56,7 +57,7 @@ struct DigitRun {
 
 DigitRun digitsAt(const EntryScan& s, std::string_view text) {
     const bool leading = s.phase == EntryScan::start || s.phase == EntryScan::mantissa
-                             ? s.kept.empty()
+                             ? s.keptCount == 0
                              : s.exponentValue == 0;
     const std::size_t zeros = leading ? zeroSpan(text.data(), text.size()) : 0;
     return {zeros + digitSpan(text.data() + zeros, text.size() - zeros), zeros};
@@ -105,7 +106,8 @@ bool isBlank(char c) {
 std::size_t takeEntry(EntryScan& s, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && s.phase != EntryScan::ended) {
-        const std::string_view rest = text.substr(i);
+        std::string_view rest = text;
+        rest.remove_prefix(i);
         if (s.phase == EntryScan::blank) {
             while (i < text.size() && isBlank(text[i])) {
                 ++i;
@@ -116,7 +118,7 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
             continue;
         }
         if (const DigitRun run = digitsAt(s, rest); run.length > 0) {
-            const std::string_view significant = rest.substr(run.zeros, run.length - run.zeros);
+            const std::string_view significant(rest.data() + run.zeros, run.length - run.zeros);
             if (s.phase == EntryScan::start || s.phase == EntryScan::mantissa) {
                 s.phase = EntryScan::mantissa;
                 takeLeadingZeros(s, run.zeros);
@@ -139,29 +141,44 @@ std::size_t takeEntry(EntryScan& s, std::string_view text) {
     return i;
 }
 
-std::string decimalText(const EntryScan& s) {
+DecimalText decimalText(const EntryScan& s) {
     // An exponent mark without digits after it leaves exponentValue at 0: it adds nothing.
     const long long power = s.scale + (s.exponentNegative ? -s.exponentValue : s.exponentValue);
-    // Past ±100000 every non-zero value overflows or underflows alike, so the text stays
-    // short; a non-zero digit cut off is one trailing 1, which sits strictly between the same
-    // two points the whole entry lies between.
-    std::string text = s.negative ? "-0." : "0.";
-    text += s.kept.empty() ? "0" : s.kept;
-    if (s.sticky) {
-        text += '1';
+    DecimalText text;
+    char* p = text.data();
+    if (s.negative) {
+        *p++ = '-';
     }
-    return text + 'e' + std::to_string(std::clamp(power, -100'000LL, 100'000LL));
+    *p++ = '0';
+    *p++ = '.';
+    if (s.keptCount == 0) {
+        *p++ = '0';
+    }
+    p = std::copy_n(s.kept.data(), s.keptCount, p);
+    // A non-zero digit cut off is one trailing 1, which sits strictly between the same two
+    // points the whole entry lies between.
+    if (s.sticky) {
+        *p++ = '1';
+    }
+    *p++ = 'e';
+    // Past the limit every non-zero value overflows or underflows alike, so the text stays
+    // short.
+    const long long shown = std::clamp(power, -exponentTextLimit, exponentTextLimit);
+    p = std::to_chars(p, text.data() + text.size() - 1, shown).ptr;
+    *p = '\0';
+    return text;
 }
 
 Entry entryValue(const EntryScan& s) {
     if (!s.digits) {
         return {EntryKind::notNumber, {}};
     }
-    const Extended value = fromDecimal(decimalText(s).c_str());
+    const DecimalText text = decimalText(s);
+    const Extended value = fromDecimal(text.data());
     if (isInfinite(value)) {
         return {EntryKind::tooLarge, value};
     }
-    if (isZero(value) && !s.kept.empty()) {
+    if (isZero(value) && s.keptCount > 0) {
         return {EntryKind::tooSmall, value};
     }
     return {EntryKind::number, value};

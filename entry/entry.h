@@ -3,8 +3,8 @@
 
 #include "extended/extended.h"
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 enum class EntryKind {
@@ -36,7 +36,10 @@ struct EntryScan {
     bool negative = false;
     bool digits = false; // the mantissa has a digit
     bool point = false;
-    std::string kept;    // the leading significant digits, at most keptDigits of them
+    // The leading significant digits: the first keptCount of kept. Held in the scan itself, so
+    // that reading an entry allocates nothing.
+    std::array<char, keptDigits> kept;
+    std::size_t keptCount = 0;
     bool sticky = false; // a non-zero digit beyond those
     long long scale = 0; // the value is 0.kept × 10^(scale ± exponentValue), both saturated
     bool exponentNegative = false;
@@ -50,9 +53,16 @@ bool isBlank(char c);
 // in pieces of any size; the result is the same as for the whole.
 std::size_t takeEntry(EntryScan& scan, std::string_view text);
 
+// Room for the decimal text of any scan: "-0.", the kept digits, a 1 for those cut off, 'e', an
+// exponent of at most 100000 in either direction, and the terminating null.
+constexpr long long exponentTextLimit = 100'000;
+constexpr std::size_t decimalTextSize = 3 + keptDigits + 1 + 1 + 7 + 1;
+using DecimalText = std::array<char, decimalTextSize>;
+
 // What was taken as plain decimal text of bounded length with the same nearest extended value:
-// the kept digits, a 1 after them when a non-zero digit was cut off, and the exponent.
-std::string decimalText(const EntryScan& scan);
+// the kept digits, a 1 after them when a non-zero digit was cut off, and the exponent; a
+// null-terminated string.
+DecimalText decimalText(const EntryScan& scan);
 
 // The nearest extended value to what was taken.
 Entry entryValue(const EntryScan& scan);

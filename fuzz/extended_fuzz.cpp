@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -24,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scan.digits) {
         return 0;
     }
-    const std::string text = decimalText(scan);
-    const Extended native = nativeBackend.fromDecimal(text.c_str());
-    const Extended mpfr = mpfrBackend.fromDecimal(text.c_str());
+    const DecimalText text = decimalText(scan);
+    const Extended native = nativeBackend.fromDecimal(text.data());
+    const Extended mpfr = mpfrBackend.fromDecimal(text.data());
     check(native == mpfr);
     check(nativeBackend.toDouble(native) == mpfrBackend.toDouble(mpfr));
     return 0;

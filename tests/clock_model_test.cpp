@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "captured.h"
 #include "clock/clock_model.h"
 #include "entry/entry.h"
 #include "extended_literal.h"
 #include "report_table.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -81,9 +81,9 @@ class Report : public testing::TestWithParam<ReportCase> {};
 
 // Every row, fixed text included, with each value rounded to double only when written.
 TEST_P(Report, WholeText) {
-    std::ostringstream out;
-    printClockReport(parseEntry(GetParam().entry).value, out);
-    EXPECT_EQ(out.str(), reportText(GetParam()));
+    const Extended years = parseEntry(GetParam().entry).value;
+    EXPECT_EQ(captured([&](std::FILE* out) { printClockReport(years, out); }),
+              reportText(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Report, testing::ValuesIn(reportTable()));

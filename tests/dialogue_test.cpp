@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the dialogue answers each kind of entry with, and the bytes it writes for it.
+#include "captured.h"
 #include "clock/dialogue.h"
 #include "entry/entry.h"
 #include "report_table.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -29,14 +29,13 @@ TEST_P(Answers, KindAndText) {
     const AnswerCase& c = GetParam();
     const Entry entry = parseEntry(c.entry);
     EXPECT_EQ(answerTo(entry), c.answer);
-    std::ostringstream out;
-    writeAnswer(out, entry);
+    const std::string out = captured([&](std::FILE* f) { writeAnswer(f, entry); }).value_or("");
     if (c.message != nullptr) {
         EXPECT_STREQ(messageOf(c.answer), c.message);
-        EXPECT_EQ(out.str(), std::string("\n") + c.message + "\n");
+        EXPECT_EQ(out, std::string("\n") + c.message + "\n");
     } else {
         EXPECT_EQ(messageOf(c.answer), nullptr);
-        EXPECT_EQ(out.str().substr(0, 41), "\n\nThe difference in number of seconds =  ");
+        EXPECT_EQ(out.substr(0, 41), "\n\nThe difference in number of seconds =  ");
     }
 }
 
@@ -65,16 +64,13 @@ TEST(Answers, NanGetsNothing) {
         const Entry nan{EntryKind::number, makeExtended(sign, x87::exponentMask,
                                                         x87::integerBit | x87::integerBit >> 1)};
         EXPECT_EQ(answerTo(nan), Answer::nothing) << "sign " << sign;
-        std::ostringstream out;
-        writeAnswer(out, nan);
-        EXPECT_EQ(out.str(), "") << "sign " << sign;
+        EXPECT_EQ(captured([&](std::FILE* out) { writeAnswer(out, nan); }), "") << "sign " << sign;
     }
 }
 
 TEST(Answers, ReportIsTheWholeReport) {
-    std::ostringstream out;
-    writeAnswer(out, parseEntry("1"));
-    EXPECT_EQ(out.str(), reportText(reportTable().front()));
+    EXPECT_EQ(captured([](std::FILE* out) { writeAnswer(out, parseEntry("1")); }),
+              reportText(reportTable().front()));
 }
 
 } // namespace
