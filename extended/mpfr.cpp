@@ -3,6 +3,7 @@
 // precision, the x87 exponent range, subnormals, one rounding to nearest per operation.
 #include "extended/backend.h"
 
+#include <bit>
 #include <mpfr.h>
 
 namespace {
@@ -37,23 +38,43 @@ struct ExtendedRange {
     ExtendedRange& operator=(const ExtendedRange&) = delete;
 };
 
+// A number's significand and exponent are read and set in place through MPFR's custom
+// interface, which its header defines without calls into the library: the value is
+// 0.d[k-1]...d[0] × 2^exp in k limbs, least significant first, the top bit of d[k-1] set.
+// Sixty-four bits fill one limb, or two, exactly. (Shifts below are taken modulo 64, so that
+// with one limb none is by 64.)
+constexpr int limbBits = GMP_NUMB_BITS;
+static_assert(GMP_NAIL_BITS == 0 && precision % limbBits == 0);
+constexpr int limbCount = precision / limbBits;
+
+std::uint64_t significandOf(mpfr_srcptr r) {
+    const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(r));
+    std::uint64_t m = 0;
+    for (int k = limbCount - 1; k >= 0; --k) {
+        m = m << (limbBits % 64) | limbs[k];
+    }
+    return m;
+}
+
 // Exact: every extended value has at most 64 significant bits and lies in the range.
 void load(mpfr_ptr r, Extended x) {
+    const int sign = isNegative(x) ? -1 : 1;
+    auto* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(r));
+    if (isInfinite(x) || isNan(x) || x.significand == 0) {
+        const int kind = isInfinite(x) ? MPFR_INF_KIND : isNan(x) ? MPFR_NAN_KIND : MPFR_ZERO_KIND;
+        mpfr_custom_init_set(r, sign * kind, 0, precision, limbs);
+        return;
+    }
+    // A subnormal (biased exponent 0) has the least normal's scale: its significand is
+    // shifted up until its leading bit is the top one, and the exponent down as far.
     const int biased = biasedExponent(x);
-    if (isInfinite(x)) {
-        mpfr_set_inf(r, isNegative(x) ? -1 : 1);
-        return;
+    const int shift = std::countl_zero(x.significand);
+    const std::uint64_t m = x.significand << shift;
+    for (int k = 0; k < limbCount; ++k) {
+        limbs[k] = static_cast<mp_limb_t>(m >> (k * limbBits % 64));
     }
-    if (isNan(x)) {
-        mpfr_set_nan(r);
-        return;
-    }
-    // A subnormal (biased exponent 0) has the least normal's scale.
-    const long scale = (biased == 0 ? 1 : biased) - x87::bias - 63;
-    mpfr_set_uj_2exp(r, x.significand, scale, MPFR_RNDN);
-    if (isNegative(x)) {
-        mpfr_neg(r, r, MPFR_RNDN);
-    }
+    const mpfr_exp_t exponent = (biased == 0 ? 1 : biased) - x87::bias + 1 - shift;
+    mpfr_custom_init_set(r, sign * MPFR_REGULAR_KIND, exponent, precision, limbs);
 }
 
 Extended store(mpfr_srcptr r) {
@@ -68,15 +89,15 @@ Extended store(mpfr_srcptr r) {
     if (mpfr_zero_p(r) != 0) {
         return zero(negative);
     }
-    // r is 0.1xxx × 2^e: the biased exponent is e - 1 + bias, or 0 for a subnormal, which
-    // then has the least normal's scale.
-    const long biased = mpfr_get_exp(r) - 1 + x87::bias;
-    const long scale = biased >= 1 ? biased - x87::bias - 63 : 1 - x87::bias - 63;
-    MPFR_DECL_INIT(m, precision);
-    mpfr_abs(m, r, MPFR_RNDN);
-    mpfr_mul_2si(m, m, -scale, MPFR_RNDN); // exact: an integer below 2^64
-    const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(m, MPFR_RNDN));
-    return makeExtended(negative, biased >= 1 ? static_cast<int>(biased) : 0, significand);
+    // r is 0.1xxx × 2^e: the biased exponent is e - 1 + bias, or 0 for a subnormal, whose
+    // significand is then shifted down to the least normal's scale (the bits shifted out are
+    // zeros: the value was rounded to a subnormal).
+    const long biased = mpfr_custom_get_exp(r) - 1 + x87::bias;
+    const std::uint64_t m = significandOf(r);
+    if (biased >= 1) {
+        return makeExtended(negative, static_cast<int>(biased), m);
+    }
+    return makeExtended(negative, 0, m >> (1 - biased));
 }
 
 // Runs one MPFR operation into a result of the extended format: rounded once in the extended
