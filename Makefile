@@ -82,7 +82,7 @@ fuzz:
 
 # Warnings as errors with both compilers, then clang-tidy and cppcheck, and a licence line at
 # the top of every source, script and CMake file.
-LICENSED = '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
+LICENSED = '*.cpp' '*.c' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
 # The sources of other platforms (Windows, aarch64, processors without vectors) are not built
 # here, so clang-tidy cannot see them as their compiler does.
@@ -238,8 +238,11 @@ clean:
 
 # Benchmarks want an optimised build of their own. The Add benchmark runs once for each kind of
 # step (a kind this processor cannot run says so and is skipped) and draws its medians in
-# build-bench/speed-<kind>.svg.
+# build-bench/speed-<kind>.svg. Then the whole run of the program against a minimal C program
+# writing the same bytes: cpu time over WHOLE_RUNS paired runs, and (with valgrind) the
+# instructions of one run.
 STEP_KINDS = avx512 avx2 neon words
+WHOLE_RUNS ?= 2000
 bench:
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLOCKDRIFT_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
@@ -248,3 +251,7 @@ bench:
 			$(BENCH_FLAGS) || exit 1; \
 	done
 	build-bench/bench/entry_bench $(BENCH_FLAGS)
+	build-bench/bench/whole_run_bench --runs=$(WHOLE_RUNS) $$(cat build-bench/bench/whole_run_programs.txt)
+	@if command -v valgrind > /dev/null; then \
+		sh bench/count_instructions.sh $$(cat build-bench/bench/whole_run_programs.txt); \
+	else echo "valgrind not found (Debian: valgrind): instructions not counted"; fi

@@ -109,6 +109,9 @@ test "$(field "$program" Section)/$(field "$program" Multi-Arch)" = utils/foreig
 test "$(field "$dev" Section)/$(field "$dev" Multi-Arch)" = libdevel/same ||
     fail "libclockdrift-digits-dev: wrong Section or Multi-Arch"
 field "$program" Depends | grep -q libc6 || fail "clockdrift has no Depends on libc6"
+# The program loads nothing of the C++ runtime, so it needs neither package.
+! field "$program" Depends | grep -q -e libstdc++ -e libgcc-s ||
+    fail "clockdrift depends on the C++ runtime: $(field "$program" Depends)"
 test -f "$b/clockdrift-dbgsym_$(field "$program" Version)_$(field "$program" Architecture).deb" ||
     fail "no debug symbols package"
 

@@ -73,6 +73,20 @@ program)
     printf '%s\n' "$out" | grep -qx 'The difference in number of seconds =  12776' ||
         fail "unexpected output: $out"
     ;;
+runtime)
+    # The program calls nothing of the C++ runtime, and does not make the loader load it; nor
+    # does the program on MPFR that the build has beside it.
+    for program in "$stage/bin/clockdrift" "$build/clock/clockdrift_mpfr"; do
+        test -f "$program" || continue
+        needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+        test -n "$needed" || fail "readelf found no NEEDED entries in $program"
+        for library in $needed; do
+            case $library in
+            libstdc++* | libgcc_s*) fail "$program needs $library (all: $(echo $needed))" ;;
+            esac
+        done
+    done
+    ;;
 symbols)
     # Every name the archive gives the programs that link it is in the library's namespace:
     # a program may have globals of its own called carry or flag. Left aside: the weak
