@@ -21,7 +21,7 @@ count() {
 }
 
 printf '\nInstructions of one whole run, entry "%s" piped in (valgrind --tool=callgrind)\n\n' "$entry"
-printf '%-34s %12s %12s %8s\n' program instructions floor ratio
+printf '%-20s %12s %12s %8s\n' program instructions floor ratio
 while [ $# -ge 2 ]; do
     program=$1 floor=$2
     shift 2
@@ -30,6 +30,6 @@ while [ $# -ge 2 ]; do
     own=$(count "$program")
     least=$(count "$floor" "${bytes%x}")
     [ -n "$own" ] && [ -n "$least" ] || { echo "callgrind counted nothing for $program" >&2; exit 1; }
-    awk -v p="$program" -v a="$own" -v b="$least" \
-        'BEGIN { printf "%-34s %12d %12d %7.3fx\n", p, a, b, a / b }'
+    awk -v p="${program##*/}" -v a="$own" -v b="$least" \
+        'BEGIN { printf "%-20s %12d %12d %7.3fx\n", p, a, b, a / b }'
 done

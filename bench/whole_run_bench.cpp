@@ -22,11 +22,14 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int warmUpPairs = 20;
+
+void complain(const char* what, const std::string& program = "") {
+    (void)std::fprintf(stderr, "whole_run_bench: %s%s%s\n", program.c_str(),
+                       program.empty() ? "" : ": ", what);
+}
 
 struct Options {
     int runs = 2000;
@@ -39,7 +42,12 @@ bool parse(int argc, char** argv, Options& o) {
     for (int k = 1; k < argc; ++k) {
         const std::string_view arg = argv[k];
         if (arg.starts_with("--runs=")) {
-            o.runs = std::atoi(argv[k] + 7);
+            char* end = nullptr;
+            const long runs = std::strtol(argv[k] + 7, &end, 10);
+            if (*end != '\0' || runs <= 0 || runs > 1'000'000) {
+                return false;
+            }
+            o.runs = static_cast<int>(runs);
         } else if (arg.starts_with("--entry=")) {
             o.entry = argv[k] + 8;
         } else {
@@ -127,13 +135,12 @@ bool sameBytes(const std::string& program, const std::string& floor, const std::
     const std::string out = folder + "/out";
     bytes.clear();
     if (run(program, nullptr, entry, out) < 0 || !readFile(out, bytes)) {
-        std::fprintf(stderr, "whole_run_bench: %s did not run\n", program.c_str());
+        complain("did not run, or did not exit 0", program);
         return false;
     }
     std::string floorBytes;
     if (run(floor, &bytes, entry, out) < 0 || !readFile(out, floorBytes) || floorBytes != bytes) {
-        std::fprintf(stderr, "whole_run_bench: %s did not write what %s writes\n", floor.c_str(),
-                     program.c_str());
+        complain("did not write the same bytes as the program", floor);
         return false;
     }
     return true;
@@ -160,7 +167,7 @@ bool measure(const std::string& program, const std::string& floor, const Options
             a = run(program, nullptr, entry, "/dev/null");
         }
         if (a < 0 || b < 0) {
-            std::fprintf(stderr, "whole_run_bench: a run failed\n");
+            complain("a run failed", program);
             return false;
         }
         if (k >= 0 && b > 0) {
@@ -170,10 +177,11 @@ bool measure(const std::string& program, const std::string& floor, const Options
         }
     }
     if (ratios.empty()) {
-        std::fprintf(stderr, "whole_run_bench: no run took measurable time\n");
+        complain("no run of the floor took measurable time", floor);
         return false;
     }
-    std::printf("%-34s %10.0f %10.0f %9.3fx   %.3f-%.3f\n", program.c_str(), quantile(own, 0.5),
+    const std::string name = program.substr(program.rfind('/') + 1);
+    std::printf("%-20s %10.0f %10.0f %9.3fx   %.3f-%.3f\n", name.c_str(), quantile(own, 0.5),
                 quantile(least, 0.5), quantile(ratios, 0.5), quantile(ratios, 0.25),
                 quantile(ratios, 0.75));
     return true;
@@ -184,8 +192,8 @@ bool measure(const std::string& program, const std::string& floor, const Options
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: whole_run_bench [--runs=N] [--entry=TEXT] PROGRAM FLOOR "
-                             "[PROGRAM FLOOR ...]\n");
+        complain("usage: whole_run_bench [--runs=N] [--entry=TEXT] PROGRAM FLOOR "
+                 "[PROGRAM FLOOR ...]");
         return 2;
     }
     const char* tmp = std::getenv("TMPDIR");
@@ -199,7 +207,7 @@ int main(int argc, char** argv) {
                 "after %d more,\ncpu time (user + system) of each process in microseconds; "
                 "the floor is a minimal C program writing the same bytes.\n\n",
                 o.entry.c_str(), o.runs, warmUpPairs);
-    std::printf("%-34s %10s %10s %10s   %s\n", "program", "median", "floor", "ratio",
+    std::printf("%-20s %10s %10s %10s   %s\n", "program", "median", "floor", "ratio",
                 "middle half of the ratios");
     for (const auto& [program, floor] : o.pairs) {
         ok = ok && measure(program, floor, o, folder);
