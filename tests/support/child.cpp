@@ -4,6 +4,7 @@
 #include "terminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -14,7 +15,18 @@
 
 namespace child {
 
+void defaultSignals() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        // SIGKILL, SIGSTOP and the C library's own signals refuse it, and need not be reset.
+        (void)signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    (void)sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 [[noreturn]] void exec(const std::vector<std::string>& argv) {
+    defaultSignals();
     // Signal tests end the child with SIGQUIT; no core files for those.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);

@@ -16,8 +16,14 @@ namespace child {
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(10);
 
-// Replaces this process with argv, with no core files (signal tests end children with
-// SIGQUIT); exits with 127 if it cannot.
+// In a child: every signal back at its default and none blocked, as for a job an interactive
+// shell starts, whatever this process inherited. (A shell without job control starts a job in
+// the background with SIGINT and SIGQUIT ignored, and the program keeps an ignored signal
+// ignored: make test & would see it never end by them.)
+void defaultSignals();
+
+// Replaces this process with argv, with its signals at their defaults and no core files
+// (signal tests end children with SIGQUIT); exits with 127 if it cannot.
 [[noreturn]] void exec(const std::vector<std::string>& argv);
 
 // Reads what is there within the given time; false once the other end is closed.

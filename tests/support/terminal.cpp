@@ -20,7 +20,8 @@ namespace {
 
 // Forks a child whose controlling terminal is a new pseudo-terminal. The terminal's first mode
 // is read before the child exists, so that a child quick to change it cannot be seen changed.
-// In the child: 0; no core files (signal tests end children with SIGQUIT and faults).
+// In the child: 0; its signals at their defaults, no core files (signal tests end children
+// with SIGQUIT and faults).
 pid_t forkOnTerminal(Session& s) {
     int slave = -1;
     if (openpty(&s.master, &slave, nullptr, nullptr, nullptr) != 0) {
@@ -33,6 +34,7 @@ pid_t forkOnTerminal(Session& s) {
         if (login_tty(slave) != 0) {
             _exit(127);
         }
+        child::defaultSignals();
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         return 0;
