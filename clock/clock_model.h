@@ -27,4 +27,4 @@ ClockFigures deriveFigures();
 ClockDrift computeDrift(const ClockFigures& figures, Extended years);
 
 // Writes the report for years > 0. Every figure stays extended until the moment it is written.
-void printClockReport(Extended years, std::FILE* out = stdout);
+void printClockReport(Extended years, std::FILE* out);
