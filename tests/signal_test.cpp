@@ -48,17 +48,22 @@ int signalNumber(const std::string& name) {
 
 // With the program under qemu-user (CLOCKDRIFT_EMULATED set), the emulator keeps real-time
 // signals of its own, and takes a SIGSEGV or SIGBUS sent from outside for a fault of its own
-// (it runs the program's memory with them): the program never sees those.
+// (it runs the program's memory with them): the program never sees those. A SIGILL or SIGFPE
+// sent from outside reaches it most times, but now and then (up to 1 in 50 on a busy machine,
+// arm64 and mips64el alike) qemu 7.2 ends by SIGSEGV before the program's handler has run.
+// SIGTRAP, SIGSYS and SIGABRT take the same handler and arrive every time, so the emulated
+// runs still cover it.
 bool emulatorTakes(int sig) {
     return std::getenv("CLOCKDRIFT_EMULATED") != nullptr &&
-           (sig == SIGSEGV || sig == SIGBUS || (sig >= SIGRTMIN && sig <= SIGRTMAX));
+           (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE ||
+            (sig >= SIGRTMIN && sig <= SIGRTMAX));
 }
 
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
     if (emulatorTakes(GetParam())) {
-        GTEST_SKIP() << signalName(GetParam()) << " does not reach an emulated program";
+        GTEST_SKIP() << signalName(GetParam()) << " does not reach an emulated program reliably";
     }
     Session s = atWait();
     kill(s.pid, GetParam());
@@ -310,7 +315,7 @@ TEST_P(StopAndEnd, EndsByTheEndingSignal) {
     const auto [first, second] = GetParam();
     const int ending = isStopSignal(first) ? second : first;
     if (emulatorTakes(ending)) {
-        GTEST_SKIP() << signalName(ending) << " does not reach an emulated program";
+        GTEST_SKIP() << signalName(ending) << " does not reach an emulated program reliably";
     }
     Session s = jobAtWait();
     const pid_t job = tcgetpgrp(s.master);
