@@ -167,7 +167,7 @@ bool measure(const std::string& program, const std::string& floor, const Options
             a = run(program, nullptr, entry, "/dev/null");
         }
         if (a < 0 || b < 0) {
-            complain("a run failed", program);
+            complain("a run of it or of its floor failed", program);
             return false;
         }
         if (k >= 0 && b > 0) {

@@ -49,7 +49,7 @@ int signalNumber(const std::string& name) {
 // With the program under qemu-user (CLOCKDRIFT_EMULATED set), the emulator keeps real-time
 // signals of its own, and takes a SIGSEGV or SIGBUS sent from outside for a fault of its own
 // (it runs the program's memory with them): the program never sees those. A SIGILL or SIGFPE
-// sent from outside reaches it most times, but now and then (up to 1 in 50 on a busy machine,
+// sent from outside reaches it most times, but now and then (about 1 in 50 on a busy machine,
 // arm64 and mips64el alike) qemu 7.2 ends by SIGSEGV before the program's handler has run.
 // SIGTRAP, SIGSYS and SIGABRT take the same handler and arrive every time, so the emulated
 // runs still cover it.
