@@ -10,8 +10,8 @@ CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all configure build run test bench sanitize fuzz lint install uninstall package test-package \
-	test-autopkgtest windows test-windows cross cross-check cross-configure test-cross \
-	test-aarch64 test-s390x clean
+	test-autopkgtest test-pselect windows test-windows cross cross-check cross-configure \
+	test-cross test-aarch64 test-s390x clean
 
 all: build
 
@@ -54,6 +54,15 @@ run:
 
 test: build
 	$(CTEST) --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+# The key wait as it is built where the C library has no ppoll (it waits with pselect), with
+# the terminal tests run on that program.
+test-pselect:
+	$(CMAKE) -S . -B build-pselect -DCMAKE_BUILD_TYPE=Release -DCLOCKDRIFT_HAVE_PPOLL=OFF \
+		$(CMAKE_FLAGS)
+	$(CMAKE) --build build-pselect -j $(JOBS) --target clockdrift terminal_tests
+	CLOCKDRIFT_PROGRAM=$(CURDIR)/build-pselect/clock/clockdrift \
+		build-pselect/tests/terminal_tests --gtest_brief=1
 
 # Every test, the pseudo-terminal ones included, under ASan and UBSan; any report fails.
 sanitize:

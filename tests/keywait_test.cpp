@@ -79,8 +79,9 @@ TEST(KeyWait, PipedInputStillWaitsAtTerminal) {
 }
 
 // A caller that leaves more than a thousand descriptors open: the terminal then opens above
-// FD_SETSIZE, which no wait on it may mind.
-TEST(KeyWait, WaitsWithTheTerminalAboveFdSetSize) {
+// FD_SETSIZE. ppoll watches it like any other; pselect cannot, so a build on pselect ends
+// without a wait, and without touching the terminal, rather than write past its set.
+TEST(KeyWait, TerminalAboveFdSetSize) {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_max < 2048) {
         GTEST_SKIP() << "cannot open 1100 descriptors here";
@@ -90,11 +91,16 @@ TEST(KeyWait, WaitsWithTheTerminalAboveFdSetSize) {
     Session s = startSession({"/bin/bash", "--norc", "-c", script, programPath()});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
+#ifdef CLOCKDRIFT_WAIT_BELOW_FD_SETSIZE
+    EXPECT_TRUE(exitedZero(finish(s)));
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+#else
     EXPECT_TRUE(waitForMode(s, true));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(running(s)) << "ended without a key";
     send(s, "x");
     EXPECT_TRUE(exitedZero(finish(s)));
+#endif
 }
 
 struct ElsewhereCase {

@@ -27,11 +27,6 @@
 
 namespace {
 
-std::string signalName(int sig) {
-    const char* abbrev = sigabbrev_np(sig);
-    return abbrev != nullptr ? abbrev : "signal " + std::to_string(sig);
-}
-
 bool isStopSignal(int sig) {
     return sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU;
 }

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string.h> // sigabbrev_np
 #if __has_include(<pty.h>)
 #include <pty.h>
 #include <utmp.h> // login_tty
@@ -68,7 +69,7 @@ Session startSession(const std::vector<std::string>& argv, std::optional<std::st
     return s;
 }
 
-Session startChild(void (*body)()) {
+Session startChild(const std::function<void()>& body) {
     Session s;
     s.pid = forkOnTerminal(s);
     if (s.pid == 0) {
@@ -160,4 +161,9 @@ std::string withCrLf(std::string_view text) {
         r += c;
     }
     return r;
+}
+
+std::string signalName(int sig) {
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev != nullptr ? abbrev : "signal " + std::to_string(sig);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ Session startSession(const std::vector<std::string>& argv,
 
 // Runs body in a child process on a new pseudo-terminal, which is its controlling terminal;
 // the child ends with status 0 if body returns.
-Session startChild(void (*body)());
+Session startChild(const std::function<void()>& body);
 
 // Collects output until it contains needle; false after ten seconds.
 bool readUntil(Session& s, std::string_view needle);
@@ -66,6 +67,9 @@ std::optional<int> runShell(const std::string& script, std::string& output,
 
 // Text as a terminal with output processing shows it: every line feed after a carriage return.
 std::string withCrLf(std::string_view text);
+
+// A signal's name without SIG, such as TERM: for messages, and for test names.
+std::string signalName(int sig);
 
 // Whether a wait status is a normal exit with status 0.
 bool exitedZero(const std::optional<int>& status);
