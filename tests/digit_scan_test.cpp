@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The entry reader's vector scans against the plain definition, at every length through several
+// The entry reader's scans against the plain definition, at every length through several
 // vector steps and the bytes left after them, with the first byte that ends the run at every
-// place and of every kind.
+// place and of every kind: the scan this build takes (SSE2, NEON or words), and the word scan,
+// which only processors without vectors take, on every build.
 #include "entry/digit_scan.h"
+#include "entry/word_scan.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,6 +34,8 @@ TEST(DigitScan, FindsTheFirstByteOutsideTheRun) {
     const ScanCase cases[] = {
         {"digitSpan", digitSpan, '7', "0123456789"},
         {"zeroSpan", zeroSpan, '0', "0"},
+        {"words::digitSpan", words::digitSpan, '7', "0123456789"},
+        {"words::zeroSpan", words::zeroSpan, '0', "0"},
     };
     for (const ScanCase& c : cases) {
         for (std::size_t n = 0; n <= 200; ++n) {
