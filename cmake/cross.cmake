@@ -30,6 +30,10 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} ${sysroot})
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${sysroot}/usr/include/${libdir}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${sysroot}/usr/lib/${libdir}")
 
+# The sysroot brings MPFR for every architecture: i386, whose program is native, runs the
+# whole suite again on it, and must not leave that out for want of it.
+set(CLOCKDRIFT_REQUIRE_MPFR ON)
+
 find_program(CLOCKDRIFT_QEMU ${qemu} NO_CMAKE_FIND_ROOT_PATH)
 if(CLOCKDRIFT_QEMU)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CLOCKDRIFT_QEMU} -L /usr/${triplet}
