@@ -28,8 +28,8 @@ asked  = $(filter command environment,$(firstword $(origin $(1))))
 # folder, which is chosen here.
 CONFIGURED_PREFIX := $(call cached,CMAKE_INSTALL_PREFIX)
 CONFIGURED_TYPE   := $(call cached,CMAKE_BUILD_TYPE)
-RECONFIGURE := $(or $(and $(call asked,PREFIX),$(filter-out $(PREFIX),$(CONFIGURED_PREFIX))), \
-	$(and $(call asked,BUILD_TYPE),$(filter-out $(BUILD_TYPE),$(CONFIGURED_TYPE))))
+RECONFIGURE := $(or $(and $(call asked,PREFIX),$(filter-out $(CONFIGURED_PREFIX),$(PREFIX))), \
+	$(and $(call asked,BUILD_TYPE),$(filter-out $(CONFIGURED_TYPE),$(BUILD_TYPE))))
 configure:
 ifeq ($(CONFIGURED_PREFIX),)
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
