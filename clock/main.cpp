@@ -44,7 +44,14 @@ int main() {
         return fail("write", error);
     }
     // The wait only keeps the answer in view; with the output going elsewhere there is none.
-    if (outputIsTerminal()) {
+    const bool terminal = outputIsTerminal();
+    // Some file systems (NFS, some FUSE ones) report a failed write only when the file is
+    // closed.
+    errno = 0;
+    if (std::fclose(stdout) != 0) {
+        return fail("write", errno != 0 ? errno : EIO);
+    }
+    if (terminal) {
         waitForKey();
     }
     return 0;

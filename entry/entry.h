@@ -75,5 +75,6 @@ struct EntryRead {
     int error; // errno of a failed read, else 0
 };
 
-// Reads one entry from a file descriptor, in blocks, stopping at the block where it ends.
+// Reads one entry from a file descriptor, in blocks, stopping at the block where it ends. A
+// file is left just past the entry; from a pipe or a terminal the rest of that block is gone.
 EntryRead readEntry(int fd);

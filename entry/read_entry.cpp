@@ -7,7 +7,6 @@
 
 EntryRead readEntry(int fd) {
     EntryScan scan;
-    // Whatever follows the entry in its block is never read by anyone in this process.
     char buf[1 << 16];
     for (;;) {
         const long n = readSome(fd, buf, sizeof buf);
@@ -18,7 +17,13 @@ EntryRead readEntry(int fd) {
             return {{EntryKind::notNumber, {}}, errno};
         }
         const auto size = static_cast<std::size_t>(n);
-        if (size == 0 || takeEntry(scan, {buf, size}) < size) {
+        const std::size_t taken = size == 0 ? 0 : takeEntry(scan, {buf, size});
+        if (taken < size) {
+            // What follows the entry in its block is not the program's: a file is left just
+            // past the entry for whoever reads it next.
+            putBack(fd, size - taken);
+        }
+        if (taken < size || size == 0) {
             return {entryValue(scan), 0};
         }
     }

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// One read(2) from a descriptor, as the platform spells it: the build takes read_posix.cpp or
-// read_windows.cpp. Returns the bytes read, 0 at the end, or -1 with errno set.
+// Reading a descriptor, as the platform spells it: the build takes read_posix.cpp or
+// read_windows.cpp.
 
 #include <cstddef>
 
+// One read(2): the bytes read, 0 at the end, or -1 with errno set.
 long readSome(int fd, char* buf, std::size_t size);
+
+// Moves the descriptor's offset back over the last count bytes read, so that whoever reads
+// it next starts there, as a shell's read leaves a file. Only a file can be put back: on a
+// pipe or a terminal this does nothing.
+void putBack(int fd, std::size_t count);

@@ -2,8 +2,17 @@
 #include "entry/read_some.h"
 
 #include <io.h>
+#include <windows.h>
 
 // _read takes an unsigned count; the reader's blocks are far below its limit.
 long readSome(int fd, char* buf, std::size_t size) {
     return _read(fd, buf, static_cast<unsigned>(size));
+}
+
+// Seeking on a pipe or a console gives no error but an undefined result: files alone.
+void putBack(int fd, std::size_t count) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK) {
+        (void)_lseeki64(fd, -static_cast<long long>(count), SEEK_CUR);
+    }
 }

@@ -4,6 +4,7 @@
 #include "digits/digit_string.h"
 #include "digits/step_choice.h"
 #include "long_addition.h"
+#include "step_kind_names.h"
 
 #include <algorithm>
 #include <climits>

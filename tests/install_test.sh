@@ -1,37 +1,50 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the build into a staging tree and uses it as a user and a library consumer would.
-# Usage: install_test.sh STEP BUILD_DIR WORK_DIR SOURCE_DIR
+# The stage step stages the tree in STAGE_DIR, which the other steps only read; every step
+# works in a scratch folder of its own under the temporary folder, removed at the end.
+# Usage: install_test.sh STEP BUILD_DIR STAGE_DIR SOURCE_DIR
 set -eu
-step=$1 build=$2 work=$3 source=$4
+step=$1 build=$2 staged=$3 source=$4
 prefix=/opt/clockdrift-test
-stage=$work/destdir$prefix
+stage=$staged/destdir$prefix
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")
+# make install keeps its record of a DESTDIR in the build.
+trap 'rm -rf "$scratch" "$build"/installed$(printf %s "$scratch" | tr / -)*' EXIT
 cached() {
     sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }
 # lib, or lib/<multiarch> in a build configured for /usr
 libdir=$(cached CMAKE_INSTALL_LIBDIR)
+version=$(cached CMAKE_PROJECT_VERSION)
 
 fail() {
     printf '%s\n' "$*" >&2
     exit 1
 }
 
+# Every file below a folder, one a line, sorted.
+filesIn() {
+    (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
+
 # Installs into DEST with PREFIX (by make install, or as the Debian build does by cmake
 # --install with the record made by hand), then make uninstall: only the shared folders stay.
+# With FOREIGN, files that are not the project's are left in its own folders first: they stay,
+# and so do those folders.
 uninstalls() {
-    dest=$1 prefix=$2 how=$3
-    record=$work/installed.txt
+    dest=$1 prefix=$2 how=$3 foreign=${4:-}
+    record=$scratch/installed.txt
     root=$dest$prefix
     mkdir -p "$root/bin"
     if [ "$how" = make ]; then
-        touch "$work/before-install"
+        touch "$scratch/before-install"
         sleep 1
         make -s -C "$source" install BUILD="$build" DESTDIR="$dest" INSTALLED="$record" > /dev/null
         # Installing writes nothing into the build but the record (as root it would leave
-        # files the user cannot replace).
-        written=$(find "$build" -newer "$work/before-install" -type f ! -path "*/Testing/*" \
-            ! -path "$work/*" ! -path "$work.*")
+        # files the user cannot replace). The tests that write into the build hold a lock, so
+        # what is newer there is this command's.
+        written=$(find "$build" -newer "$scratch/before-install" -type f ! -path "*/Testing/*")
         test -z "$written" || fail "make install wrote into the build: $written"
     else
         DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -39,13 +52,22 @@ uninstalls() {
         rm -f "$build/install_manifest.txt"
     fi
     test -x "$root/bin/clockdrift" || fail "$how install installed no program in $root"
-    DESTDIR=$work/other cmake --install "$build" --prefix /elsewhere > /dev/null
+    DESTDIR=$scratch/other cmake --install "$build" --prefix /elsewhere > /dev/null
+    if [ -n "$foreign" ]; then
+        foreign="include/clockdrift/local.h $libdir/cmake/clockdrift/local.cmake"
+    fi
+    for file in $foreign; do
+        echo "not the project's" > "$root/$file"
+    done
     make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
         INSTALLED="$record" > /dev/null
-    left=$(cd "$root" && find . -type f)
-    test -z "$left" || fail "left after uninstall from $root: $left"
+    left=$(filesIn "$root" | tr '\n' ' ')
+    test "$left" = "$(for file in $foreign; do echo "$file"; done | LC_ALL=C sort | tr '\n' ' ')" ||
+        fail "left after uninstall from $root: $left"
     for own in include/clockdrift "$libdir/cmake/clockdrift"; do
-        test ! -e "$root/$own" || fail "folder left after uninstall: $root/$own"
+        if [ -z "$foreign" ]; then
+            test ! -e "$root/$own" || fail "folder left after uninstall: $root/$own"
+        fi
     done
     for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
         test -d "$root/$shared" || fail "uninstall removed the shared folder $root/$shared"
@@ -58,13 +80,38 @@ uninstalls() {
 
 case $step in
 stage)
-    rm -rf "$work"
-    mkdir -p "$work"
-    DESTDIR=$work/destdir cmake --install "$build" --prefix "$prefix"
+    rm -rf "$staged"
+    mkdir -p "$staged"
+    DESTDIR=$staged/destdir cmake --install "$build" --prefix "$prefix"
     for f in bin/clockdrift share/man/man1/clockdrift.1 include/clockdrift/digits/digit_string.h \
         "$libdir/libclockdrift-digits.a" "$libdir/pkgconfig/clockdrift-digits.pc" \
         "$libdir/cmake/clockdrift/clockdriftConfig.cmake"; do
         test -f "$stage/$f" || fail "not installed: $f"
+    done
+    ;;
+components)
+    # Each component alone installs exactly its files: the Debian packages are split by them.
+    # The CMake package and the .pc file lie beside the archive, in the build's libdir.
+    type=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
+    for component in program man dev; do
+        case $component in
+        program) expected="bin/clockdrift" ;;
+        man) expected="share/man/man1/clockdrift.1" ;;
+        dev)
+            expected="include/clockdrift/digits/digit_string.h
+$libdir/cmake/clockdrift/clockdriftConfig.cmake
+$libdir/cmake/clockdrift/clockdriftConfigVersion.cmake
+$libdir/cmake/clockdrift/clockdriftTargets-${type:-noconfig}.cmake
+$libdir/cmake/clockdrift/clockdriftTargets.cmake
+$libdir/libclockdrift-digits.a
+$libdir/pkgconfig/clockdrift-digits.pc"
+            ;;
+        esac
+        DESTDIR=$scratch/$component cmake --install "$build" --prefix "$prefix" \
+            --component "$component" > /dev/null
+        got=$(filesIn "$scratch/$component$prefix")
+        test "$got" = "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ||
+            fail "the $component component installed: $got"
     done
     ;;
 program)
@@ -98,15 +145,27 @@ symbols)
     test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
     ;;
 cmake-consumer)
-    cmake -S "$source/tests/consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$stage"
-    cmake --build "$work/consumer-cmake"
-    "$work/consumer-cmake/consumer"
+    cmake -S "$source/tests/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$stage"
+    cmake --build "$scratch/consumer"
+    "$scratch/consumer/consumer"
+    ;;
+cmake-version)
+    # Another major version is another library: find_package refuses it, earlier or later.
+    major=${version%%.*}
+    for wanted in "$((major - 1)).9" "$((major + 1)).0"; do
+        if cmake -S "$source/tests/consumer" -B "$scratch/wants-$wanted" \
+            -DCMAKE_PREFIX_PATH="$stage" -DCLOCKDRIFT_WANTED="$wanted" > "$scratch/log" 2>&1; then
+            fail "find_package(clockdrift $wanted) took version $version"
+        fi
+        grep -q "clockdriftConfig.cmake, version: $version" "$scratch/log" ||
+            fail "find_package(clockdrift $wanted) failed, but not for its version:" \
+                "$(cat "$scratch/log")"
+    done
     ;;
 subdirectory-consumer)
     # The source tree added to another project: the library builds as a part of it, and
     # nothing else of ours is built, tested or installed there.
-    sub=$work/subdirectory
-    rm -rf "$sub"
+    sub=$scratch/subdirectory
     cmake -S "$source/tests/consumer" -B "$sub/build" -DCLOCKDRIFT_SOURCE="$source" > /dev/null
     cmake --build "$sub/build" > /dev/null
     "$sub/build/consumer"
@@ -120,29 +179,28 @@ subdirectory-consumer)
     ;;
 moved-cmake-consumer)
     # Staged, then moved elsewhere: the CMake package finds itself where it now is.
-    rm -rf "$work/relocate"
-    DESTDIR=$work/relocate/staged cmake --install "$build" --prefix "$prefix"
-    mv "$work/relocate/staged$prefix" "$work/relocate/moved"
-    rm -rf "$work/relocate/staged"
-    cmake -S "$source/tests/consumer" -B "$work/relocate/consumer" \
-        -DCMAKE_PREFIX_PATH="$work/relocate/moved"
-    cmake --build "$work/relocate/consumer"
-    "$work/relocate/consumer/consumer"
+    DESTDIR=$scratch/staged cmake --install "$build" --prefix "$prefix"
+    mv "$scratch/staged$prefix" "$scratch/moved"
+    cmake -S "$source/tests/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$scratch/moved"
+    cmake --build "$scratch/consumer"
+    "$scratch/consumer/consumer"
     ;;
 pkg-config-consumer)
     pc=$stage/$libdir/pkgconfig
     # The file names the prefix it was installed to; a staged copy is told where it is.
     grep -qx "prefix=$prefix" "$pc/clockdrift-digits.pc" || fail "prefix is not $prefix"
+    modversion=$(PKG_CONFIG_PATH=$pc pkg-config --modversion clockdrift-digits)
+    test "$modversion" = "$version" || fail "pkg-config --modversion gives $modversion"
     flags=$(PKG_CONFIG_PATH=$pc pkg-config --define-variable=prefix="$stage" \
         --cflags --libs clockdrift-digits | sed 's/ *$//')
     test "$flags" = "-I$stage/include/clockdrift -L$stage/$libdir -lclockdrift-digits" ||
         fail "unexpected flags: $flags"
     # shellcheck disable=SC2086 # the flags are meant to split
     c++ "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
-        -o "$work/consumer-pc"
-    "$work/consumer-pc"
+        -o "$scratch/consumer-pc"
+    "$scratch/consumer-pc"
     # shellcheck disable=SC2086
-    c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$work/plugin.so"
+    c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$scratch/plugin.so"
     ;;
 manpage)
     page=$build/man/clockdrift.1
@@ -151,8 +209,8 @@ manpage)
     if command -v mandoc > /dev/null; then
         mandoc -Tlint -W warning "$page" || fail "mandoc -Tlint found the above"
     fi
-    version=$(cached CMAKE_PROJECT_VERSION)
-    grep -q "^\.TH CLOCKDRIFT 1 \"[0-9-]*\" \"clockdrift $version\"" "$page" || fail "page is not for $version"
+    grep -q "^\.TH CLOCKDRIFT 1 \"[0-9-]*\" \"clockdrift $version\"" "$page" ||
+        fail "page is not for $version"
     ;;
 uninstall)
     # make install, then another install of the same build (as the stage step does), then
@@ -161,29 +219,46 @@ uninstall)
     # folders above the prefix are called. The record is kept apart from the build's own,
     # which is the user's.
     configured=$(cached CMAKE_INSTALL_PREFIX)
-    rm -rf "$work/clockdrift" "$work/installed.txt"
     # Through make install, into a DESTDIR below a folder named clockdrift.
-    uninstalls "$work/clockdrift/destdir" "$configured" make
-    # A prefix that is itself a folder named clockdrift.
-    uninstalls "$work/clockdrift/opt" /opt/clockdrift cmake
+    uninstalls "$scratch/clockdrift/destdir" "$configured" make
+    # A prefix that is itself a folder named clockdrift, with files of someone else's left in
+    # the project's folders.
+    uninstalls "$scratch/clockdrift/opt" /opt/clockdrift cmake foreign
+    ;;
+two-destdirs)
+    # One build installed into two DESTDIRs, each with the record make keeps for it: each
+    # uninstall removes its own tree and leaves the other whole.
+    configured=$(cached CMAKE_INSTALL_PREFIX)
+    for dest in one two; do
+        make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/$dest" > /dev/null
+    done
+    whole=$(filesIn "$scratch/two")
+    make -s -C "$source" uninstall BUILD="$build" DESTDIR="$scratch/one" > /dev/null
+    test -z "$(filesIn "$scratch/one")" || fail "left in one: $(filesIn "$scratch/one")"
+    test "$(filesIn "$scratch/two")" = "$whole" || fail "uninstalling one took from two"
+    test -x "$scratch/two$configured/bin/clockdrift" || fail "nothing was installed into two"
+    make -s -C "$source" uninstall BUILD="$build" DESTDIR="$scratch/two" > /dev/null
+    test -z "$(filesIn "$scratch/two")" || fail "left in two: $(filesIn "$scratch/two")"
     ;;
 makefile)
-    # Another PREFIX or BUILD_TYPE than the build has configures it again, and make install
-    # refuses a PREFIX the build was not configured for, saying what to do.
+    # Another PREFIX or BUILD_TYPE than the build has configures it again, whether on the
+    # command line or in the environment, and make install refuses a PREFIX the build was not
+    # configured for, saying what to do.
     configured=$(cached CMAKE_INSTALL_PREFIX)
     other=/opt/clockdrift-other
     make -n -C "$source" build BUILD="$build" PREFIX=$other | grep -q "configuring it again" ||
         fail "make PREFIX=$other would not configure again"
-    make -n -C "$source" build BUILD="$build" BUILD_TYPE=Coverage | grep -q "configuring it again" ||
-        fail "make BUILD_TYPE=Coverage would not configure again"
+    PREFIX=$other make -n -C "$source" build BUILD="$build" | grep -q "configuring it again" ||
+        fail "PREFIX=$other make would not configure again"
+    make -n -C "$source" build BUILD="$build" BUILD_TYPE=Coverage |
+        grep -q "configuring it again" || fail "make BUILD_TYPE=Coverage would not configure again"
     if make -n -C "$source" build BUILD="$build" PREFIX="$configured" | grep -q "configuring"; then
         fail "make with the configured PREFIX would configure again"
     fi
     # A build configured for another prefix than the default: a plain make keeps it, make
     # install and uninstall use it, and only another PREFIX asked for configures again. The
     # Makefile reads no more of a build than its cache.
-    fake=$work/other-prefix
-    rm -rf "$fake"
+    fake=$scratch/other-prefix
     mkdir -p "$fake"
     printf 'CMAKE_INSTALL_PREFIX:PATH=%s\nCMAKE_BUILD_TYPE:STRING=Release\n' "$other" \
         > "$fake/CMakeCache.txt"
@@ -207,12 +282,15 @@ makefile)
     "This is a clock made jointly by"*) ;;
     *) fail "make run began with: $first" ;;
     esac
-    rm -rf "$work/refused"
-    if make -s -C "$source" install BUILD="$build" DESTDIR="$work/refused" PREFIX=$other \
-        INSTALLED="$work/refused.txt" 2> "$work/refused.err"; then
+    if make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/refused" PREFIX=$other \
+        INSTALLED="$scratch/refused.txt" 2> "$scratch/refused.err"; then
         fail "make install PREFIX=$other installed a build configured for $configured"
     fi
-    grep -q "run make PREFIX=$other first" "$work/refused.err" || fail "$(cat "$work/refused.err")"
-    test ! -e "$work/refused" || fail "a refused make install installed something"
+    grep -q "run make PREFIX=$other first" "$scratch/refused.err" ||
+        fail "$(cat "$scratch/refused.err")"
+    test ! -e "$scratch/refused" || fail "a refused make install installed something"
+    ;;
+*)
+    fail "no step $step"
     ;;
 esac

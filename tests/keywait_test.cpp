@@ -2,10 +2,10 @@
 // The keypress wait at a real pseudo-terminal: which keys end it, which do not, and when there
 // is none.
 #include "at_wait.h"
+#include "scratch.h"
 #include "terminal.h"
 
 #include <chrono>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -117,13 +117,13 @@ class OutputElsewhere : public testing::TestWithParam<ElsewhereCase> {};
 // With the answer going to a file or a pipe there is nothing to keep in view: no wait, and the
 // terminal is never touched, so even a background job runs to its end.
 TEST_P(OutputElsewhere, EndsWithoutWaiting) {
-    const std::string scratch = testing::TempDir() + "clockdrift-elsewhere";
-    Session s =
-        startSession({"/bin/bash", "--norc", "-c", GetParam().script, programPath(), scratch});
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    Session s = startSession(
+        {"/bin/bash", "--norc", "-c", GetParam().script, programPath(), scratch / "file"});
     EXPECT_TRUE(readUntil(s, "ended 0\r\n"));
     EXPECT_TRUE(sameMode(currentMode(s), s.initial));
     EXPECT_TRUE(exitedZero(finish(s)));
-    (void)std::remove(scratch.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

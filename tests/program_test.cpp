@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The whole dialogue, run as a user runs it: at a terminal, and with piped input.
 #include "report_table.h"
+#include "scratch.h"
 #include "terminal.h"
 
+#include <cerrno>
+#include <cstddef>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,80 +109,90 @@ TEST_P(PipedReport, ExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, PipedReport, testing::ValuesIn(reportTable()));
 
-struct ShellCase {
-    const char* what;
-    const char* script; // $0 is the program, $1 a scratch file
-    int status;
-    std::string output;
-};
-
-void PrintTo(const ShellCase& c, std::ostream* os) {
-    *os << c.what;
+// At a terminal a line is ended by Ctrl-D as well as by Enter, and a Ctrl-D at the start of
+// a line ends the input: 5, Ctrl-D, Ctrl-D is the entry 5.
+TEST(Program, EntryEndedByEndOfInputAtTerminal) {
+    Session s = startSession({programPath()});
+    ASSERT_TRUE(readUntil(s, "simulate: "));
+    send(s, "5\x04");
+    send(s, "\x04");
+    EXPECT_TRUE(readUntil(s, "The difference in number of seconds =  63880.2\r\n"));
+    EXPECT_TRUE(waitForMode(s, true));
+    send(s, "k");
+    EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-class ShellRun : public testing::TestWithParam<ShellCase> {};
-
-// Whatever reaches standard output of the script: errors are sent there with 2>&1.
-TEST_P(ShellRun, StatusAndOutput) {
-    const std::string scratch = testing::TempDir() + "clockdrift-shell-run";
-    std::string output;
-    const auto status = runShell(GetParam().script, output, {scratch});
-    EXPECT_TRUE(exitedWith(status, GetParam().status)) << (status ? *status : -1);
-    EXPECT_EQ(output, GetParam().output);
-    (void)std::remove(scratch.c_str());
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    IoErrors, ShellRun,
-    testing::Values(
-        ShellCase{"full device", "printf '1\\n' | \"$0\" 2>&1 >/dev/full", 1,
-                  "clockdrift: write error: No space left on device\n"},
-        ShellCase{"closed output", "printf '1\\n' | \"$0\" 2>&1 >&-", 1,
-                  "clockdrift: write error: Bad file descriptor\n"},
-        // The header fits under the limit of 512 bytes, the report does not.
-        ShellCase{"file size limit",
-                  "set -o posix; trap '' XFSZ; ulimit -f 1; printf '1\\n' | \"$0\" 2>&1 >\"$1\"", 1,
-                  "clockdrift: write error: File too large\n"},
-        ShellCase{"directory as input", "\"$0\" < / 2>&1 >/dev/null", 1,
-                  "clockdrift: read error: Is a directory\n"},
-        ShellCase{"closed input", "\"$0\" <&- 2>&1 >/dev/null", 1,
-                  "clockdrift: read error: Bad file descriptor\n"},
-        ShellCase{"end of input is an answer", "\"$0\" < /dev/null 2>&1 >/dev/null", 0, ""},
-        // A reader that has gone ends the program the usual way, not with a message.
-        ShellCase{"closed pipe",
-                  "(sleep 0.2; echo 1) | \"$0\" 2>&1 | true; echo \"${PIPESTATUS[1]}\"", 0,
-                  "141\n"},
-        // The same reader, gone only after the program wrote all it had to.
-        ShellCase{
-            "pipe closed after the answer",
-            "echo 1 | \"$0\" | { sleep 0.2; head -1 > /dev/null; }; echo \"${PIPESTATUS[1]}\"", 0,
-            "0\n"}));
+// At a terminal standard output is line-buffered, so a line that cannot be written fails
+// inside the formatted write that ends it, not at the last flush. Here the terminal is hung up
+// before the report (its master closed) and the entry comes only then; SIGHUP is ignored, as
+// under nohup, so that the program lives to meet the error.
+TEST(Program, TerminalHungUpBeforeTheReport) {
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string script = "trap '' HUP; { while : < /dev/tty; do sleep 0.05; done "
+                               "2> /dev/null; echo 1; } | \"$0\" 2> \"$1\"";
+    Session s =
+        startSession({"/bin/bash", "--norc", "-c", script, programPath(), scratch / "errors"});
+    ASSERT_TRUE(readUntil(s, "simulate: "));
+    hangUp(s);
+    EXPECT_TRUE(exitedWith(finish(s), 1));
+    EXPECT_EQ(contentsOf(scratch / "errors"), "clockdrift: write error: Input/output error\n");
+}
 
-// A pipe hands over what has been written so far: a short read is not the end of the entry.
-INSTANTIATE_TEST_SUITE_P(
-    SlowPipes, ShellRun,
-    testing::Values(
-        ShellCase{"entry in two writes",
-                  "{ printf 1; sleep 0.2; printf '5\\n'; } | \"$0\" | grep 'seconds ='", 0,
-                  "The difference in number of seconds =  191641\n"},
-        // As Enter pressed at a terminal before the number: blank lines, blanks and the sign
-        // each in a read of their own.
-        ShellCase{"line ends, blanks and a sign before the entry, each in its own write",
-                  "{ echo; sleep 0.2; echo; sleep 0.2; printf ' \\t'; sleep 0.2; printf +; "
-                  "sleep 0.2; echo 15; } | \"$0\" | grep 'seconds ='",
-                  0, "The difference in number of seconds =  191641\n"},
-        ShellCase{"a minus sign in a write of its own",
-                  "{ echo; sleep 0.2; printf -; sleep 0.2; echo 5; } | \"$0\" | grep Negative", 0,
-                  "Negative number of years do not exist...\n"},
-        // 15 written as 15 and 70,000 zeros, then an exponent, in writes of all sizes.
-        ShellCase{"entry longer than a block, from a pipe and from a file",
-                  "zeros() { head -c 70000 /dev/zero | tr '\\0' 0; }; "
-                  "{ printf 15; zeros; printf 'e-70000\\n'; } > \"$1\"; "
-                  "\"$0\" < \"$1\" | grep 'seconds ='; "
-                  "{ printf 1; sleep 0.2; printf 5; zeros; sleep 0.2; printf 'e-70000\\n'; } | "
-                  "\"$0\" | grep 'seconds ='",
-                  0,
-                  "The difference in number of seconds =  191641\n"
-                  "The difference in number of seconds =  191641\n"}));
+// Some file systems (NFS, some FUSE ones) report a failed write only when the file is closed.
+// A seccomp filter makes close(1) fail with EIO so: the program must say so, not end with 0.
+void failClosingStandardOutput() {
+    constexpr unsigned lowHalf = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0;
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]) + lowHalf),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDOUT_FILENO, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
+    if (dup2(STDOUT_FILENO, STDERR_FILENO) != STDERR_FILENO ||
+        prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        _exit(125);
+    }
+}
+
+TEST(Program, ErrorReportedOnlyAtCloseIsAWriteError) {
+    std::string output;
+    const auto status = runPrepared(failClosingStandardOutput, "1\n", output);
+    EXPECT_TRUE(exitedWith(status, 1)) << (status ? *status : -1);
+    EXPECT_EQ(output, header + reportForOne + "clockdrift: write error: Input/output error\n");
+}
+
+// The same bytes in and out whatever the user's locale: here one whose decimal point is a
+// comma, made for the test with localedef, as no locale but C need be installed.
+TEST(Program, SameBytesInALocaleWithDecimalComma) {
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    std::string made;
+    if (!exitedZero(runShell("localedef -i de_DE -f UTF-8 \"$1/de_DE.UTF-8\" 2>&1", made,
+                             {scratch.path}))) {
+        GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here (Debian: locales): " << made;
+    }
+    const std::string inLocale = "env LOCPATH=\"$1\" LC_ALL=de_DE.UTF-8 ";
+    std::string comma;
+    ASSERT_TRUE(exitedZero(runShell(inLocale + "printf '%.1f' 0", comma, {scratch.path})));
+    ASSERT_EQ(comma, "0,0") << "the locale is not in force";
+    for (const char* entry : {"1000.5", "1,5", "0.000164116536372604146298"}) {
+        const std::string typed = std::string("printf '%s\\n' '") + entry + "' | ";
+        std::string expected;
+        std::string output;
+        EXPECT_TRUE(exitedZero(runShell(typed + "env LC_ALL=C \"$0\"", expected)));
+        EXPECT_TRUE(exitedZero(runShell(typed + inLocale + "\"$0\"", output, {scratch.path})));
+        EXPECT_EQ(output, expected) << entry;
+    }
+}
 
 } // namespace

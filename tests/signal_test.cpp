@@ -54,6 +54,11 @@ bool emulatorTakes(int sig) {
             (sig >= SIGRTMIN && sig <= SIGRTMAX));
 }
 
+// Tests named by their signal, so that ctest -R TERM finds them.
+std::string byName(const testing::TestParamInfo<int>& p) {
+    return signalName(p.param);
+}
+
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, RestoresThenEndsBySameSignal) {
@@ -74,11 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2,
                                          SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGALRM, SIGPIPE,
                                          SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGIO, SIGPWR, SIGSTKFLT,
-                                         SIGRTMIN, SIGRTMAX));
+                                         SIGRTMIN, SIGRTMAX),
+                         byName);
 
 // AddressSanitizer takes these for its own crash reports, so only a plain build can show them.
 #ifndef __SANITIZE_ADDRESS__
-INSTANTIATE_TEST_SUITE_P(Faults, EndingSignal, testing::Values(SIGSEGV, SIGBUS, SIGFPE));
+INSTANTIATE_TEST_SUITE_P(Faults, EndingSignal, testing::Values(SIGSEGV, SIGBUS, SIGFPE), byName);
 #endif
 
 // AddressSanitizer takes faults for its own crash reports, so only a plain build can show them.
@@ -244,7 +250,8 @@ TEST_P(IgnoredSignal, KeepsWaiting) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", "INT", "USR1"));
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal, testing::Values("TERM", "HUP", "INT", "USR1"),
+                         [](const auto& p) { return std::string(p.param); });
 
 // As an interactive shell runs it: its own process group, under a parent that does job control,
 // so a stop signal really stops it. The shell says how the program's first run ended, waits
@@ -289,8 +296,7 @@ TEST_P(StopSignal, RestoresStopsAndWaitsAgainWhenContinued) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
-                         [](const auto& p) { return signalName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU), byName);
 
 struct SignalPair {
     int first;
@@ -336,6 +342,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopAndEnd,
                          testing::Values(SignalPair{SIGTSTP, SIGPROF}, SignalPair{SIGPROF, SIGTSTP},
                                          SignalPair{SIGTSTP, SIGTERM}, SignalPair{SIGTERM, SIGTSTP},
                                          SignalPair{SIGTTOU, SIGRTMIN},
-                                         SignalPair{SIGXCPU, SIGTTIN}));
+                                         SignalPair{SIGXCPU, SIGTTIN}),
+                         [](const auto& p) {
+                             return signalName(p.param.first) + "_then_" +
+                                    signalName(p.param.second);
+                         });
 
 } // namespace

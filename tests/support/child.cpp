@@ -25,11 +25,17 @@ void defaultSignals() {
     (void)sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+void noCoreFiles() {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_CORE, &none) != 0) {
+        std::perror("setrlimit(RLIMIT_CORE)");
+        _exit(126);
+    }
+}
+
 [[noreturn]] void exec(const std::vector<std::string>& argv) {
     defaultSignals();
-    // Signal tests end the child with SIGQUIT; no core files for those.
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
+    noCoreFiles();
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const auto& a : argv) {

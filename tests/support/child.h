@@ -22,6 +22,10 @@ constexpr auto patience = std::chrono::seconds(10);
 // ignored: make test & would see it never end by them.)
 void defaultSignals();
 
+// In a child: no core files, since signal tests end children with SIGQUIT and faults; exits
+// with 126 if the limit cannot be set.
+void noCoreFiles();
+
 // Replaces this process with argv, with its signals at their defaults and no core files
 // (signal tests end children with SIGQUIT); exits with 127 if it cannot.
 [[noreturn]] void exec(const std::vector<std::string>& argv);

@@ -10,10 +10,11 @@
 
 namespace {
 
-// Starts argv with no controlling terminal, its standard input and output pipes; returns
-// once stdinText is written and its standard input closed.
+// Starts argv with no controlling terminal, its standard input and output pipes, after
+// prepare (if any) has run in the child; returns once stdinText is written and its standard
+// input closed.
 std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_view stdinText,
-                            std::string& output) {
+                            std::string& output, const std::function<void()>& prepare = {}) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -26,6 +27,9 @@ std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_vi
         dup2(out[1], STDOUT_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1]}) {
             close(fd);
+        }
+        if (prepare) {
+            prepare();
         }
         child::exec(argv);
     }
@@ -53,6 +57,11 @@ std::optional<int> runPiped(const std::vector<std::string>& argv, std::string_vi
 
 std::optional<int> runDetached(std::string_view stdinText, std::string& output) {
     return runPiped({programPath()}, stdinText, output);
+}
+
+std::optional<int> runPrepared(const std::function<void()>& prepare, std::string_view stdinText,
+                               std::string& output) {
+    return runPiped({programPath()}, stdinText, output, prepare);
 }
 
 std::optional<int> runShell(const std::string& script, std::string& output,

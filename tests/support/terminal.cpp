@@ -13,7 +13,6 @@
 #else
 #include <util.h> // openpty and login_tty on the BSDs and macOS
 #endif
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +35,7 @@ pid_t forkOnTerminal(Session& s) {
             _exit(127);
         }
         child::defaultSignals();
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
+        child::noCoreFiles();
         return 0;
     }
     close(slave);
@@ -111,6 +109,11 @@ void send(Session& s, std::string_view bytes) {
     child::writeAll(s.master, bytes);
 }
 
+void hangUp(Session& s) {
+    close(s.master);
+    s.master = -1;
+}
+
 bool sameMode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -129,7 +132,7 @@ std::optional<int> finish(Session& s) {
         waitpid(s.pid, nullptr, 0);
     }
     // Once the child is gone the terminal reports end of file.
-    while (child::drain(s.master, s.output, 50) && s.output.size() < (1U << 20)) {
+    while (s.master >= 0 && child::drain(s.master, s.output, 50) && s.output.size() < (1U << 20)) {
     }
     s.pid = -1;
     return status;
@@ -163,7 +166,17 @@ std::string withCrLf(std::string_view text) {
     return r;
 }
 
+// The C library names no real-time signal.
 std::string signalName(int sig) {
+    if (sig == SIGRTMIN) {
+        return "RTMIN";
+    }
+    if (sig == SIGRTMAX) {
+        return "RTMAX";
+    }
+    if (sig > SIGRTMIN && sig < SIGRTMAX) {
+        return "RTMIN_" + std::to_string(sig - SIGRTMIN);
+    }
     const char* abbrev = sigabbrev_np(sig);
-    return abbrev != nullptr ? abbrev : "signal " + std::to_string(sig);
+    return abbrev != nullptr ? abbrev : "SIGNAL_" + std::to_string(sig);
 }

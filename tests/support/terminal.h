@@ -45,6 +45,9 @@ bool waitForMode(Session& s, bool raw);
 
 void send(Session& s, std::string_view bytes);
 
+// Closes the terminal's master side, which hangs the terminal up.
+void hangUp(Session& s);
+
 termios currentMode(const Session& s);
 bool sameMode(const termios& a, const termios& b);
 
@@ -59,6 +62,11 @@ std::optional<int> finish(Session& s);
 // the whole output, or nothing if it had not ended after ten seconds.
 std::optional<int> runDetached(std::string_view stdinText, std::string& output);
 
+// As runDetached, with prepare run in the child just before the program is started (its
+// standard input and output already the pipes).
+std::optional<int> runPrepared(const std::function<void()>& prepare, std::string_view stdinText,
+                               std::string& output);
+
 // Runs bash -c script without a controlling terminal and with an empty standard input,
 // the program's path as $0 and args as $1 and on; standard output is collected. The wait
 // status, or nothing if it had not ended after ten seconds.
@@ -68,7 +76,7 @@ std::optional<int> runShell(const std::string& script, std::string& output,
 // Text as a terminal with output processing shows it: every line feed after a carriage return.
 std::string withCrLf(std::string_view text);
 
-// A signal's name without SIG, such as TERM: for messages, and for test names.
+// A signal's name without SIG, such as TERM or RTMIN: for messages, and for test names.
 std::string signalName(int sig);
 
 // Whether a wait status is a normal exit with status 0.
