@@ -168,6 +168,7 @@ test-autopkgtest:
 
 # clockdrift.exe for 64-bit Windows, cross-built with MinGW-w64 and statically linked.
 WINE ?= /usr/lib/wine/wine64
+WINESERVER ?= /usr/lib/wine/wineserver
 export WINEDEBUG ?= -all
 build-windows/CMakeCache.txt:
 	$(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
@@ -176,16 +177,21 @@ windows: build-windows/CMakeCache.txt
 	$(CMAKE) --build build-windows -j $(JOBS) --target clockdrift
 	@ls build-windows/clock/clockdrift.exe
 
-# The unit tests for Windows under Wine, then the Windows program against the Linux one.
+# The unit tests for Windows under Wine, then the Windows program against the Linux one. Wine
+# runs in a prefix of the build's own, so that another suite on this machine (or the user's
+# own Wine) never shares its server, and one server serves every run: a Wine program started
+# while the last one's server is shutting down now and then fails to start. Each test program
+# runs once, with all its tests.
+test-windows: export WINEPREFIX = $(CURDIR)/build-windows/wine
 test-windows: build build-windows/CMakeCache.txt
-	@# Wine sets up its prefix on first use, which can outlast a test discovery's time limit.
-	$(WINE) wineboot --init > /dev/null 2>&1
 	$(CMAKE) --build build-windows -j $(JOBS)
-	@# Now and then Wine fails to start a test program, or to end one that has passed (about
-	@# one run in three of 136 tests here, at a different test each time): a test gets three
-	@# tries, and a real failure fails all three.
-	$(CTEST) --test-dir build-windows --output-on-failure -j $(JOBS) --repeat until-pass:3
-	sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe $(WINE)
+	mkdir -p $(WINEPREFIX)
+	$(WINESERVER) -k 2> /dev/null || true
+	$(WINESERVER) -p
+	$(WINE) wineboot --init > /dev/null 2>&1 && \
+		$(CTEST) --test-dir build-windows --output-on-failure --no-tests=error -j $(JOBS) && \
+		sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe \
+			$(WINE); status=$$?; $(WINESERVER) -k; exit $$status
 
 # The program for another of Debian's architectures (a row of cmake/architectures.txt),
 # cross-built with Debian's cross compiler on MPFR (or on the x87 unit for i386) with MPFR and

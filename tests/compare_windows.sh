@@ -7,20 +7,22 @@ set -u
 linux=$1 windows=$2 wine=$3
 work=$(mktemp -d)
 export WINEDEBUG=-all
-# One Wine server for all the runs, rather than one started and stopped around each. It sits
-# beside the runner (the wineserver command on the PATH comes only with the wine package).
+# One Wine server for all the runs, rather than one started and stopped around each (a program
+# started while a server shuts down can fail to start). It sits beside the runner (the
+# wineserver command on the PATH comes only with the wine package). Whoever started it keeps
+# it; otherwise it is stopped at the end.
 server=$(dirname "$wine")/wineserver
-"$server" -p
-trap '"$server" -k; rm -rf "$work"' EXIT
+if "$server" -p 2> /dev/null; then
+    trap '"$server" -k; rm -rf "$work"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
 
-# Once in a while Wine fails to start a program at all (seen once in many hundred runs, with
-# nothing written); such a run is tried again once, and said so. Any output is kept as it is.
 runWindows() {
     printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2> "$work/wine.err"
     if [ ! -s "$work/windows.raw" ]; then
-        printf "no output from Wine for entry '%s', trying again:\n" "$1"
+        printf "no output from Wine for entry '%s':\n" "$1"
         head -5 "$work/wine.err"
-        printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2> "$work/wine.err"
     fi
 }
 
