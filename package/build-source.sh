@@ -3,10 +3,12 @@
 # Unpacks the upstream tarball and the packaging that export-source.sh wrote in OUT and builds
 # the Debian packages from them there with dpkg-buildpackage, as Debian builds them: the
 # source package, both binary packages, the debug symbols, the .buildinfo and the .changes,
-# all in OUT. The build runs the test suite unless DEB_BUILD_OPTIONS says nocheck.
-# Usage: build-source.sh OUT
+# all in OUT. The build runs the test suite unless DEB_BUILD_OPTIONS or the build profiles
+# (-Pnocheck) say nocheck. OPTIONS go to dpkg-buildpackage.
+# Usage: build-source.sh OUT [OPTION...]
 set -eu
 out=$(cd "$1" && pwd)
+shift
 # The files unpacked here, whose modes dpkg-source puts into the source package, get the modes
 # Debian's own builders give them, whatever this umask is.
 umask 022
@@ -16,4 +18,4 @@ rm -rf "${out:?}/$tree"
 tar -xf "$tarball" -C "$out"
 tar -xf "$out/debian.tar" -C "$out/$tree"
 cd "$out/$tree"
-dpkg-buildpackage -us -uc -j"${JOBS:-2}"
+dpkg-buildpackage -us -uc -j"${JOBS:-2}" "$@"

@@ -6,9 +6,10 @@
 # apart, under umasks 022 and 077. Every package, source and binary, must be the same bytes.
 # Then lintian on the .changes, the fields, modes and contents, and the -dev package used
 # through pkg-config as it installs. The first build runs the test suite, as Debian's builders
-# do; the second does not (nocheck), since its bytes must be those of the first anyway. With
-# KEEP, the first build's packages are left there, as make package leaves them.
-# Usage: test-package.sh [KEEP]
+# do; the second does not (the nocheck build profile alone, which must turn the tests off), since
+# its bytes must be those of the first anyway. With OUT, a folder, the first build's packages
+# are left there, as make package leaves them.
+# Usage: test-package.sh [OUT]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 keep=${1:-}
@@ -37,25 +38,30 @@ workIn() {
     echo "$work"
 }
 
-# The export as this user, the build as the builder, detached from any terminal.
-build() { # WORK UMASK DEB_BUILD_OPTIONS
-    local work=$1
-    (umask "$2" && bash "$source/package/export-source.sh" "$work/out" > /dev/null) ||
+# The export as this user, the build as the builder, detached from any terminal, with no
+# DEB_BUILD_OPTIONS of this environment's.
+build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
+    local work=$1 mask=$2
+    shift 2
+    (umask "$mask" && bash "$source/package/export-source.sh" "$work/out" > /dev/null) ||
         fail "the export failed"
     local as=()
     if [ "$(id -u)" = 0 ]; then
         chown -R nobody "$work/out"
         as=(runuser -u nobody --)
     fi
-    if ! (cd "$work/out" && umask "$2" &&
-        "${as[@]}" env HOME="$work/out" DEB_BUILD_OPTIONS="$3" \
-            setsid sh "$source/package/build-source.sh" . \
+    if ! (cd "$work/out" && umask "$mask" &&
+        "${as[@]}" env -u DEB_BUILD_OPTIONS -u DEB_BUILD_PROFILES HOME="$work/out" \
+            setsid sh "$source/package/build-source.sh" . "$@" \
             < /dev/null > "$work/build.log" 2>&1); then
         tail -50 "$work/build.log"
         fail "the build in $work failed"
     fi
-    case $3 in
-    *nocheck*) ;;
+    case "$*" in
+    *-Pnocheck*)
+        ! grep -q -e '_tests' -e 'tests passed' "$work/build.log" ||
+            fail "the nocheck profile built or ran tests: $(grep -m 3 -e _tests "$work/build.log")"
+        ;;
     *) grep -q "tests passed, 0 tests failed" "$work/build.log" || fail "the build ran no tests" ;;
     esac
 }
@@ -74,9 +80,9 @@ if [ -z "$second" ]; then
     second=$(workIn "${TMPDIR:-/tmp}")
 fi
 
-build "$first" 022 ""
+build "$first" 022
 sleep 1
-build "$second" 077 nocheck
+build "$second" 077 -Pnocheck
 echo "built on $(fstype "$first") and $(fstype "$second")"
 
 a=$first/out b=$second/out
@@ -120,6 +126,33 @@ modes=$(for d in "$b"/*.deb; do dpkg-deb -c "$d"; done | awk '$1 !~ /^l/ {print 
     tr '\n' ' ')
 test "$modes" = "-rw-r--r-- -rwxr-xr-x drwxr-xr-x " || fail "unexpected modes: $modes"
 
+# Exactly these files: the CMake package and the .pc file beside the archive, in the multiarch
+# folder, and each install component in its own package.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+filesOf() {
+    dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort
+}
+expectFiles() { # PACKAGE FILE...
+    local deb=$1 got
+    shift
+    got=$(filesOf "$deb")
+    test "$got" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ||
+        fail "${deb##*/} holds: $(echo $got)"
+}
+expectFiles "$program" usr/bin/clockdrift usr/share/man/man1/clockdrift.1.gz \
+    usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/copyright \
+    usr/share/lintian/overrides/clockdrift
+expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
+    "usr/lib/$multiarch/libclockdrift-digits.a" \
+    "usr/lib/$multiarch/pkgconfig/clockdrift-digits.pc" \
+    "usr/lib/$multiarch/cmake/clockdrift/clockdriftConfig.cmake" \
+    "usr/lib/$multiarch/cmake/clockdrift/clockdriftConfigVersion.cmake" \
+    "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets.cmake" \
+    "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets-none.cmake" \
+    usr/share/doc/libclockdrift-digits-dev/changelog.Debian.gz \
+    usr/share/doc/libclockdrift-digits-dev/copyright \
+    usr/share/lintian/overrides/libclockdrift-digits-dev
+
 root=$second/root
 dpkg-deb -x "$dev" "$root"
 dpkg-deb -x "$program" "$root"
@@ -132,6 +165,9 @@ libs=$(PKG_CONFIG_PATH=$pcdir pkg-config --libs clockdrift-digits | sed "s/ *$//
 test "$libs" = "-lclockdrift-digits" || fail "pkg-config --libs gives: $libs"
 cflags=$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags clockdrift-digits | sed "s/ *$//")
 test "$cflags" = "-I/usr/include/clockdrift" || fail "pkg-config --cflags gives: $cflags"
+modversion=$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion clockdrift-digits)
+version=$(field "$dev" Version)
+test "$modversion" = "${version%-*}" || fail "pkg-config --modversion gives: $modversion"
 flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$root/usr" \
     --cflags --libs clockdrift-digits)
 # shellcheck disable=SC2086 # the flags are meant to split
