@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "{ printf 15; head -c 70000 /dev/zero | tr '\\0' 0; printf 'e-70000 left\\n'; } "
                   "> \"$1\"; { \"$0\" > /dev/null; cat; } < \"$1\"",
                   0, " left\n"},
-        ShellCase{"a pipe", "printf '12abc\\nmore\\n' | { \"$0\" > /dev/null; cat; }; echo end", 0,
+        // bash hands a short here-string over through a pipe, all of it written before the
+        // program starts, so the program reads it in one block.
+        ShellCase{"a pipe", "{ \"$0\" > /dev/null; cat; } <<< $'12abc\\nmore'; echo end", 0,
                   "end\n"}));
 
 } // namespace
