@@ -4,6 +4,7 @@
 #include "job.h"
 #include "terminal.h"
 
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -33,6 +34,8 @@ void continueInForegroundUntilKey(Job& job) {
     send(job.session, "x");
     const auto end = nextState(job);
     EXPECT_TRUE(exitedZero(end)) << describe(end);
+    // An echo comes from the terminal a moment after the key: give one the time to show.
+    collect(job.session, std::chrono::milliseconds(200));
     EXPECT_EQ(job.session.output.substr(before), "");
     EXPECT_TRUE(sameMode(currentMode(job.session), job.session.initial));
 }
@@ -68,7 +71,7 @@ TEST(JobControl, StartedInBackgroundStopsUntouchedThenWaitsInForeground) {
     ASSERT_TRUE(isStop(stop)) << describe(stop);
     EXPECT_TRUE(sameMode(currentMode(job.session), job.session.initial))
         << "touched from the background";
-    EXPECT_NE(job.session.output.find("PI = 0.00750072 seconds"), std::string::npos);
+    EXPECT_TRUE(readUntil(job.session, "PI = 0.00750072 seconds"));
     continueInForegroundUntilKey(job);
 }
 

@@ -87,6 +87,13 @@ bool readUntil(Session& s, std::string_view needle) {
     return true;
 }
 
+void collect(Session& s, std::chrono::milliseconds time) {
+    const auto deadline = child::Clock::now() + time;
+    while (s.master >= 0 && child::Clock::now() < deadline &&
+           child::drain(s.master, s.output, 10)) {
+    }
+}
+
 termios currentMode(const Session& s) {
     termios t{};
     tcgetattr(s.master, &t);

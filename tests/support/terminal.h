@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ Session startChild(const std::function<void()>& body);
 
 // Collects output until it contains needle; false after ten seconds.
 bool readUntil(Session& s, std::string_view needle);
+
+// Collects output for the time given, however little comes.
+void collect(Session& s, std::chrono::milliseconds time);
 
 // Waits until the terminal is in raw mode (echo off) or, with raw false, back to echo on.
 bool waitForMode(Session& s, bool raw);
