@@ -25,9 +25,9 @@ fstype() {
     stat -f -c %T "$1"
 }
 
-# A folder for one build, under parent, that the builder may write.
+# A folder for one build, under parent, that the builder may write: its path in work. (Not
+# through $(...), whose subshell would keep the list of folders to remove to itself.)
 workIn() {
-    local work
     work=$(mktemp -d "$1/clockdrift-package.XXXXXX")
     works+=("$work")
     mkdir "$work/out"
@@ -35,7 +35,6 @@ workIn() {
         chmod 755 "$work"
         chown nobody "$work/out"
     fi
-    echo "$work"
 }
 
 # The export as this user, the build as the builder, detached from any terminal, with no
@@ -66,18 +65,21 @@ build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
     esac
 }
 
-first=$(workIn "${TMPDIR:-/tmp}")
+workIn "${TMPDIR:-/tmp}"
+first=$work
 # The order in which a folder lists its files differs between file systems.
 second=
 for parent in /dev/shm /var/tmp "$HOME" /tmp; do
     if [ -d "$parent" ] && [ -w "$parent" ] && [ "$(fstype "$parent")" != "$(fstype "$first")" ]; then
-        second=$(workIn "$parent")
+        workIn "$parent"
+        second=$work
         break
     fi
 done
 if [ -z "$second" ]; then
     echo "test-package: no other file system to build on; both builds on $(fstype "$first")"
-    second=$(workIn "${TMPDIR:-/tmp}")
+    workIn "${TMPDIR:-/tmp}"
+    second=$work
 fi
 
 build "$first" 022
@@ -140,8 +142,8 @@ expectFiles() { # PACKAGE FILE...
         fail "${deb##*/} holds: $(echo $got)"
 }
 expectFiles "$program" usr/bin/clockdrift usr/share/man/man1/clockdrift.1.gz \
-    usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/copyright \
-    usr/share/lintian/overrides/clockdrift
+    usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/changelog.gz \
+    usr/share/doc/clockdrift/copyright usr/share/lintian/overrides/clockdrift
 expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
     "usr/lib/$multiarch/libclockdrift-digits.a" \
     "usr/lib/$multiarch/pkgconfig/clockdrift-digits.pc" \
@@ -150,6 +152,7 @@ expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
     "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets.cmake" \
     "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets-none.cmake" \
     usr/share/doc/libclockdrift-digits-dev/changelog.Debian.gz \
+    usr/share/doc/libclockdrift-digits-dev/changelog.gz \
     usr/share/doc/libclockdrift-digits-dev/copyright \
     usr/share/lintian/overrides/libclockdrift-digits-dev
 
