@@ -5,7 +5,7 @@
 #include "bench_summary.h"
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
-#include "digits/step_choice.h"
+#include "digits/step_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +49,16 @@ std::string perCharacterAdd(std::string a, std::string b) {
     }
     std::reverse(sum.begin(), sum.end());
     return sum;
+}
+
+// The kind of step the additions take: the one chosen for this processor, or the one --steps
+// asks for.
+clockdrift_digits::detail::StepKind kindTaken = clockdrift_digits::detail::chosenKind;
+clockdrift_digits::detail::WideSteps stepsTaken = clockdrift_digits::detail::chosenSteps;
+
+// Add as it runs, with the steps taken.
+std::string addTaken(std::string a, std::string b) {
+    return clockdrift_digits::detail::addWith(stepsTaken, std::move(a), std::move(b));
 }
 
 std::string digits(std::size_t n, unsigned seed) {
@@ -145,7 +155,7 @@ template <std::string (*add)(std::string, std::string)> void run(benchmark::Stat
 // with the widest vectors: the least any addition in place must do.
 void inPlace(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    sideBySide(state, {{withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}}, Add,
+    sideBySide(state, {{withLead(digits(n, 3), '1'), withLead(digits(n, 4), '2')}}, addTaken,
                [n](std::string& a, std::string& b, std::vector<std::string>&) {
                    addBytes(a.data(), b.data(), n);
                });
@@ -155,7 +165,7 @@ void inPlace(benchmark::State& state) {
 
 // Add with its copies, Add in place with the kernel, and the per-character version, at every
 // size.
-BENCHMARK(run<Add>)->Name("Add")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
+BENCHMARK(run<addTaken>)->Name("Add")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
 BENCHMARK(inPlace)->Name("InPlace")->RangeMultiplier(10)->Range(10, 10'000'000)->UseManualTime();
 BENCHMARK(run<perCharacterAdd>)
     ->Name("PerCharacter")
@@ -199,10 +209,10 @@ int main(int argc, char** argv) {
                         static_cast<int>(kindAsked.size()), kindAsked.data());
             return 0;
         }
-        clockdrift_digits::detail::stepKind = *kind;
+        kindTaken = *kind;
+        stepsTaken = clockdrift_digits::detail::stepsOf(kindTaken);
     }
-    const char* const steps =
-        clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
+    const char* const steps = clockdrift_digits::detail::nameOf(kindTaken);
     std::printf("Add takes %s steps; the in-place kernel adds bytes with %s\n", steps,
                 addBytesWidth());
     summary.title =

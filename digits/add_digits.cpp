@@ -3,7 +3,6 @@
 // steps of many columns, each step checking its bytes as it adds them.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
-#include "digits/step_choice.h"
 
 #include <string>
 #include <string_view>
@@ -56,34 +55,20 @@ void withLeadingOne(std::string& s, std::size_t size) {
 #endif
 }
 
-// The vector steps of the kind chosen, for as many columns as they take; word steps for the
-// rest, which also find again any non-digit that stopped a vector step. Runs much shorter
-// than a vector step would only pay for the set-up.
-Run addSteps(const char* a, const char* b, char* out, std::size_t n, unsigned c) {
-    Run wide{c, 0};
-    switch (stepKind) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    case StepKind::avx512:
-        wide = n >= 32 ? avx512Steps(a, b, out, n, c) : wide;
-        break;
-    case StepKind::avx2:
-        wide = n >= 32 ? avx2Steps(a, b, out, n, c) : wide;
-        break;
-#elif defined(__aarch64__)
-    case StepKind::neon:
-        wide = n >= 16 ? neonSteps(a, b, out, n, c) : wide;
-        break;
-#endif
-    default:
-        break;
-    }
-    const Run rest = wordSteps(a, b, out, n - wide.done, wide.carry);
-    return {rest.carry, wide.done + rest.done};
+// The wide steps for as many columns as they take; word steps for the rest, which also find
+// again any non-digit that stopped a wide step.
+Run addSteps(const WideSteps& wide, const char* a, const char* b, char* out, std::size_t n,
+             unsigned c) {
+    const Run done =
+        wide.steps != nullptr && n >= wide.least ? wide.steps(a, b, out, n, c) : Run{c, 0};
+    const Run rest = wordSteps(a, b, out, n - done.done, done.carry);
+    return {rest.carry, done.done + rest.done};
 }
 
 } // namespace
 
-std::optional<std::string> addDigits(std::string& first, std::string& second) {
+std::optional<std::string> addDigits(std::string& first, std::string& second,
+                                     const WideSteps& wide) {
     // Column sums commute, so the longer operand can always be the one with columns left over.
     std::string& a = first.size() >= second.size() ? first : second;
     const std::string& b = &a == &first ? second : first;
@@ -100,10 +85,10 @@ std::optional<std::string> addDigits(std::string& first, std::string& second) {
     std::string& sum = lead.empty() ? a : lead;
     const std::size_t high = a.size() - b.size();
     char* const out = sum.data() + (sum.size() - a.size());
-    const Run low = addSteps(a.data() + high, b.data(), out + high, b.size(), c);
+    const Run low = addSteps(wide, a.data() + high, b.data(), out + high, b.size(), c);
     Run top{low.carry, 0};
     if (low.done == b.size() && high != 0) {
-        top = addSteps(a.data(), nullptr, out, high, low.carry);
+        top = addSteps(wide, a.data(), nullptr, out, high, low.carry);
     }
     if (low.done + top.done < a.size()) {
         if (&sum == &a) {

@@ -4,6 +4,7 @@
 #include "digits/digit_string.h"
 
 #include "digits/add_paths.h"
+#include "digits/step_choice.h"
 
 #include <algorithm>
 #include <optional>
@@ -58,12 +59,16 @@ std::string addGeneral(std::string_view first, std::string_view second) {
 } // namespace detail
 } // namespace clockdrift_digits
 
-std::string clockdrift_digits::Add(std::string first, std::string second) {
-    using namespace detail;
+std::string clockdrift_digits::detail::addWith(const WideSteps& wide, std::string first,
+                                               std::string second) {
     if (carry == 0 || carry == 1) {
-        if (auto sum = addDigits(first, second)) {
+        if (auto sum = addDigits(first, second, wide)) {
             return std::move(*sum);
         }
     }
     return addGeneral(first, second);
+}
+
+std::string clockdrift_digits::Add(std::string first, std::string second) {
+    return detail::addWith(detail::chosenSteps, std::move(first), std::move(second));
 }

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The choice of steps from the processor's flags, and the flags from the raw words that the
+// processor gives: plain functions, tested by table on every build.
 #include "digits/step_choice.h"
-
-#include <algorithm>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
-#endif
 
 inline namespace clockdrift_digits {
 namespace detail {
@@ -42,10 +38,14 @@ bool allOf(unsigned word, unsigned bits) {
 
 } // namespace
 
+bool xgetbvOn(unsigned leaf1Ecx) {
+    return allOf(leaf1Ecx, cpuid::osxsave);
+}
+
 // Without xgetbv nothing says the registers are saved, and nothing is used.
 ProcessorFlags decodeFlags(const CpuidWords& words) {
     ProcessorFlags flags;
-    if (!allOf(words.leaf1Ecx, cpuid::osxsave)) {
+    if (!xgetbvOn(words.leaf1Ecx)) {
         return flags;
     }
     flags.osSavesYmm = allOf(words.xcr0, cpuid::ymmState);
@@ -55,85 +55,6 @@ ProcessorFlags decodeFlags(const CpuidWords& words) {
     flags.avx512bw = allOf(words.leaf7Ebx, cpuid::avx512bw);
     flags.avx512vbmi = allOf(words.leaf7Ecx, cpuid::avx512vbmi);
     return flags;
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-
-ProcessorFlags processorFlags() {
-    CpuidWords words;
-    unsigned a = 0;
-    unsigned b = 0;
-    unsigned d = 0;
-    if (__get_cpuid(1, &a, &b, &words.leaf1Ecx, &d) == 0) {
-        return {};
-    }
-    // xgetbv exists only where the operating system has turned it on.
-    if (allOf(words.leaf1Ecx, cpuid::osxsave)) {
-        unsigned high = 0;
-        asm("xgetbv" : "=a"(words.xcr0), "=d"(high) : "c"(0));
-    }
-    if (__get_cpuid_count(7, 0, &a, &words.leaf7Ebx, &words.leaf7Ecx, &d) == 0) {
-        words.leaf7Ebx = 0;
-        words.leaf7Ecx = 0;
-    }
-    return decodeFlags(words);
-}
-
-std::vector<StepKind> runnableKinds() {
-    std::vector<StepKind> kinds{StepKind::words};
-    const ProcessorFlags flags = processorFlags();
-    ProcessorFlags without512 = flags;
-    without512.avx512f = false;
-    if (chooseSteps(without512) == StepKind::avx2) {
-        kinds.push_back(StepKind::avx2);
-    }
-    if (chooseSteps(flags) == StepKind::avx512) {
-        kinds.push_back(StepKind::avx512);
-    }
-    return kinds;
-}
-
-StepKind stepKind = chooseSteps(processorFlags());
-
-#else
-
-ProcessorFlags processorFlags() {
-    return {};
-}
-
-#if defined(__aarch64__)
-std::vector<StepKind> runnableKinds() {
-    return {StepKind::words, StepKind::neon};
-}
-
-StepKind stepKind = StepKind::neon;
-#else
-std::vector<StepKind> runnableKinds() {
-    return {StepKind::words};
-}
-
-StepKind stepKind = StepKind::words;
-#endif
-
-#endif
-
-bool isRunnable(StepKind kind) {
-    const std::vector<StepKind> kinds = runnableKinds();
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
-const char* nameOf(StepKind kind) {
-    switch (kind) {
-    case StepKind::avx2:
-        return "avx2";
-    case StepKind::avx512:
-        return "avx512";
-    case StepKind::neon:
-        return "neon";
-    case StepKind::words:
-        break;
-    }
-    return "words";
 }
 
 } // namespace detail

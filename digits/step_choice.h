@@ -2,9 +2,11 @@
 #pragma once
 
 // Which kind of step Add's fast path takes: the widest this build has and the processor can
-// run. Not installed.
+// run, chosen once at start-up. The build takes one file for the processor family
+// (processor_x86_64.cpp, processor_aarch64.cpp or processor_other.cpp), which reads the
+// processor and knows its kinds of step. Not installed.
 
-#include <vector>
+#include "digits/add_paths.h"
 
 inline namespace clockdrift_digits {
 namespace detail {
@@ -22,7 +24,7 @@ struct ProcessorFlags {
 };
 
 // AVX-512 steps need F, BW and VBMI and the 512-bit state saved; AVX2 steps need AVX2 and
-// the 256-bit state saved; word steps need nothing. (On x86-64; aarch64 always has NEON.)
+// the 256-bit state saved; word steps need nothing. (The choice on x86-64.)
 StepKind chooseSteps(const ProcessorFlags& flags);
 
 // The words of cpuid and xgetbv that the flags are read from (x86-64): leaf 1's ecx, leaf 7's
@@ -35,19 +37,19 @@ struct CpuidWords {
     unsigned xcr0 = 0;
 };
 
+// Whether leaf 1 says the operating system turned xgetbv on: without it xgetbv faults.
+bool xgetbvOn(unsigned leaf1Ecx);
+
 ProcessorFlags decodeFlags(const CpuidWords& words);
 
-// This processor's flags, from cpuid and xgetbv; none but on x86-64.
+// From the file for the processor family: this processor's flags (none but on x86-64), the
+// steps of each kind this build has (none for words, and for the kinds of other processors),
+// and the kind chosen at start-up with its steps. A caller of Add during another file's
+// start-up, before the choice, gets the word steps.
 ProcessorFlags processorFlags();
-
-// Every kind this build has and this processor can run, word steps first.
-std::vector<StepKind> runnableKinds();
-bool isRunnable(StepKind kind);
-
-const char* nameOf(StepKind kind);
-
-// The kind addDigits takes: chosen at start-up, switched by the tests and the benchmark.
-extern StepKind stepKind;
+WideSteps stepsOf(StepKind kind);
+extern const StepKind chosenKind;
+extern const WideSteps chosenSteps;
 
 } // namespace detail
 } // namespace clockdrift_digits

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -9,22 +10,25 @@ namespace detail {
 
 constexpr std::uint64_t ones = 0x0101010101010101;
 
+// The rightmost of eight characters in the lowest byte, whatever the processor's byte order.
+inline std::uint64_t fromRightmost(std::uint64_t w) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return __builtin_bswap64(w);
+    } else {
+        return w;
+    }
+}
+
 // Eight characters as one word, the least significant digit (the rightmost) in the lowest byte.
 inline std::uint64_t word(const char* p) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, sizeof w);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return __builtin_bswap64(w);
-#else
-    return w;
-#endif
+    return fromRightmost(w);
 }
 
 // The inverse of word: the lowest byte goes to the rightmost place.
 inline void storeWord(char* p, std::uint64_t w) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
-#endif
+    w = fromRightmost(w);
     std::memcpy(p, &w, sizeof w);
 }
 

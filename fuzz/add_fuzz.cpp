@@ -4,7 +4,7 @@
 // undefined.
 #include "digits/add_paths.h"
 #include "digits/digit_string.h"
-#include "digits/step_choice.h"
+#include "digits/step_kinds.h"
 
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<clockdrift_digits::detail::StepKind> kinds =
         clockdrift_digits::detail::runnableKinds();
     FuzzedDataProvider in(data, size);
-    clockdrift_digits::detail::stepKind =
-        kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)];
+    const clockdrift_digits::detail::WideSteps steps = clockdrift_digits::detail::stepsOf(
+        kinds[in.ConsumeIntegralInRange<std::size_t>(0, kinds.size() - 1)]);
     const int carryIn =
         in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 1) : in.ConsumeIntegral<int>();
     flag = in.ConsumeBool();
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expected = clockdrift_digits::detail::addGeneral(first, second);
     const int expectedCarry = carry;
     carry = carryIn;
-    if (Add(first, second) != expected || carry != expectedCarry) {
+    if (clockdrift_digits::detail::addWith(steps, first, second) != expected ||
+        carry != expectedCarry) {
         std::abort();
     }
     return 0;

@@ -62,11 +62,7 @@ class EachKind : public testing::TestWithParam<StepKind> {
             GTEST_SKIP() << clockdrift_digits::detail::nameOf(GetParam())
                          << " steps: not in this build, or not on this processor";
         }
-        saved = clockdrift_digits::detail::stepKind;
-        clockdrift_digits::detail::stepKind = GetParam();
     }
-    void TearDown() override { clockdrift_digits::detail::stepKind = saved; }
-    StepKind saved = StepKind::words;
 };
 
 const auto allKinds =
@@ -93,7 +89,9 @@ TEST_P(FastPath, AgreesWithColumnRule) {
         const std::string expected = clockdrift_digits::detail::addGeneral(a, b);
         const int expectedCarry = carry;
         carry = carryIn;
-        ASSERT_EQ(Add(a, b), expected)
+        ASSERT_EQ(clockdrift_digits::detail::addWith(clockdrift_digits::detail::stepsOf(GetParam()),
+                                                     a, b),
+                  expected)
             << testing::PrintToString(a) << " + " << testing::PrintToString(b) << " carry "
             << carryIn << " flag " << flag;
         ASSERT_EQ(carry, expectedCarry);
@@ -109,22 +107,21 @@ struct StepsOfKind {
     std::size_t reach; // a step stops short of a stray byte by fewer columns than this
 };
 
-// The step function of a kind, and what it takes.
-StepsOfKind stepsOf(StepKind kind) {
+// The step function of a kind, and what it takes: a property of the kind, whichever processor
+// runs it.
+StepsOfKind stepsOfKind(StepKind kind) {
+    const clockdrift_digits::detail::Steps wide = clockdrift_digits::detail::stepsOf(kind).steps;
     switch (kind) {
-#if defined(__x86_64__) && defined(__GNUC__)
     case StepKind::avx2:
-        return {"avx2", clockdrift_digits::detail::avx2Steps, 32, 32}; // 64 a step, then 32
+        return {"avx2", wide, 32, 32}; // 64 a step, then 32
     case StepKind::avx512:
-        return {"avx512", clockdrift_digits::detail::avx512Steps, 1,
-                64}; // 256, then 64, then the rest
-#elif defined(__aarch64__)
+        return {"avx512", wide, 1, 64}; // 256, then 64, then the rest
     case StepKind::neon:
-        return {"neon", clockdrift_digits::detail::neonSteps, 16, 16};
-#endif
-    default:
-        return {"words", clockdrift_digits::detail::wordSteps, 1, 8};
+        return {"neon", wide, 16, 16};
+    case StepKind::words:
+        break;
     }
+    return {"words", clockdrift_digits::detail::wordSteps, 1, 8};
 }
 
 enum class Where { first, second, alone };
@@ -157,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Steps, allKinds, kindName);
 
 TEST_P(Steps, CheckEveryByteAsTheyAdd) {
     const char strays[] = {'/', ':', '\0', ' ', 'a', '\x80', '\xb0', '\xff'};
-    const StepsOfKind kind = stepsOf(GetParam());
+    const StepsOfKind kind = stepsOfKind(GetParam());
     for (std::size_t n = 0; n <= 300; ++n) {
         const std::size_t whole = n - n % kind.whole;
         for (char d = '0'; d <= '9'; ++d) {
@@ -180,7 +177,7 @@ TEST_P(Steps, CheckEveryByteAsTheyAdd) {
 // Every byte value at the ends and middles of words and of each width of vector.
 TEST_P(Steps, KnowEveryByteValue) {
     constexpr std::size_t n = 200;
-    const StepsOfKind kind = stepsOf(GetParam());
+    const StepsOfKind kind = stepsOfKind(GetParam());
     for (int value = 0; value < 256; ++value) {
         const char c = static_cast<char>(value);
         const bool digit = c >= '0' && c <= '9';

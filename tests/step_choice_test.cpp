@@ -110,28 +110,30 @@ TEST(StepChoice, FromCpuidWords) {
 // instruction. Every aarch64 processor has NEON.
 TEST(Processor, ChoiceFollowsTheFlags) {
 #if defined(__aarch64__)
-    EXPECT_EQ(clockdrift_digits::detail::stepKind, StepKind::neon);
+    EXPECT_EQ(clockdrift_digits::detail::chosenKind, StepKind::neon);
 #else
-    EXPECT_EQ(clockdrift_digits::detail::stepKind, choiceByTheRuntime())
-        << "chose " << clockdrift_digits::detail::nameOf(clockdrift_digits::detail::stepKind);
+    EXPECT_EQ(clockdrift_digits::detail::chosenKind, choiceByTheRuntime());
 #endif
+    EXPECT_EQ(clockdrift_digits::detail::chosenSteps.steps,
+              clockdrift_digits::detail::stepsOf(clockdrift_digits::detail::chosenKind).steps);
 }
 
 // A sum long enough for many steps of any kind, against long addition.
-void addLong() {
+void addLong(const clockdrift_digits::detail::WideSteps& steps) {
     std::mt19937 gen(11);
     const std::string a = randomDigits(gen, 1000);
     const std::string b = randomDigits(gen, 999);
     carry = 0;
-    EXPECT_EQ(Add(a, b), longAddition(a, b));
+    EXPECT_EQ(clockdrift_digits::detail::addWith(steps, a, b), longAddition(a, b));
     carry = 0;
 }
 
 TEST(Processor, WordStepsNeedNothing) {
-    const StepKind saved = clockdrift_digits::detail::stepKind;
-    clockdrift_digits::detail::stepKind = StepKind::words;
-    addLong();
-    clockdrift_digits::detail::stepKind = saved;
+    addLong({});
+}
+
+TEST(Processor, AddTakesTheChosenSteps) {
+    addLong(clockdrift_digits::detail::chosenSteps);
 }
 
 #if defined(__x86_64__)
@@ -147,8 +149,7 @@ TEST_P(Unrunnable, StepsRunWhenChosen) {
 #if !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
-            clockdrift_digits::detail::stepKind = GetParam();
-            addLong();
+            addLong(clockdrift_digits::detail::stepsOf(GetParam()));
             std::exit(0);
         },
         testing::KilledBySignal(SIGILL), "");

@@ -3,7 +3,7 @@
 
 // A kind of step shows by its name in test names and messages, not as its bytes.
 
-#include "digits/step_choice.h"
+#include "digits/step_kinds.h"
 
 #include <ostream>
 
