@@ -13,7 +13,7 @@ struct ExtendedBackend {
     Extended (*multiplyInteger)(Extended a, int b);
     Extended (*divide)(Extended a, Extended b);
     Extended (*divideByInteger)(Extended a, int b);
-    Extended (*divideInteger)(int a, Extended b);
+    Extended (*divideIntegerBy)(int a, Extended b);
     Extended (*subtract)(Extended a, Extended b);
     double (*toDouble)(Extended x);
     Extended (*fromDecimal)(const char* text);

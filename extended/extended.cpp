@@ -24,7 +24,7 @@ Extended operator/(Extended a, int b) {
 }
 
 Extended operator/(int a, Extended b) {
-    return chosenBackend.divideInteger(a, b);
+    return chosenBackend.divideIntegerBy(a, b);
 }
 
 Extended operator-(Extended a, Extended b) {

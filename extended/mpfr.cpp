@@ -154,7 +154,7 @@ Extended divideByInteger(Extended a, int b) {
                        [&](mpfr_ptr r, mpfr_srcptr x) { return mpfr_div_si(r, x, b, MPFR_RNDN); });
 }
 
-Extended divideInteger(int a, Extended b) {
+Extended divideIntegerBy(int a, Extended b) {
     return withInteger(b,
                        [&](mpfr_ptr r, mpfr_srcptr x) { return mpfr_si_div(r, a, x, MPFR_RNDN); });
 }
@@ -186,7 +186,7 @@ const ExtendedBackend mpfrBackend = {
     .multiplyInteger = onMpfr::multiplyInteger,
     .divide = onMpfr::divide,
     .divideByInteger = onMpfr::divideByInteger,
-    .divideInteger = onMpfr::divideInteger,
+    .divideIntegerBy = onMpfr::divideIntegerBy,
     .subtract = onMpfr::subtract,
     .toDouble = onMpfr::toDouble,
     .fromDecimal = onMpfr::fromDecimal,

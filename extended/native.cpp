@@ -53,7 +53,7 @@ Extended divideByInteger(Extended a, int b) {
     return pattern(native(a) / b);
 }
 
-Extended divideInteger(int a, Extended b) {
+Extended divideIntegerBy(int a, Extended b) {
     return pattern(a / native(b));
 }
 
@@ -81,7 +81,7 @@ const ExtendedBackend nativeBackend = {
     .multiplyInteger = onX87::multiplyInteger,
     .divide = onX87::divide,
     .divideByInteger = onX87::divideByInteger,
-    .divideInteger = onX87::divideInteger,
+    .divideIntegerBy = onX87::divideIntegerBy,
     .subtract = onX87::subtract,
     .toDouble = onX87::toDouble,
     .fromDecimal = onX87::fromDecimal,

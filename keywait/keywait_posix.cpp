@@ -100,7 +100,7 @@ sigset_t waitOnce(int fd, const termios& saved) {
     // counts. From a background job this raises SIGTTOU, which is noted like any other, and
     // leaves the terminal as it was.
     const bool set = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
-    const sigset_t watched = heldSignals();
+    const sigset_t watched = watchedSignals();
     sigset_t open;
     const bool masked = sigprocmask(SIG_BLOCK, &watched, &open) == 0;
     if (set && masked && !anyCaught()) {

@@ -72,7 +72,7 @@ void noteContinued(int /*sig*/) {
     continued = 1;
 }
 
-bool held(int sig) {
+bool isWatched(int sig) {
     return watchable(sig) || sig == SIGCONT;
 }
 
@@ -102,11 +102,11 @@ void endByFault(int sig) {
 
 } // namespace
 
-sigset_t heldSignals() {
+sigset_t watchedSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int sig = 1; sig < signalSlots; ++sig) {
-        if (held(sig)) {
+        if (isWatched(sig)) {
             sigaddset(&set, sig);
         }
     }
@@ -122,10 +122,10 @@ void catchSignals(SavedActions& saved, int fd, const termios& mode) {
     }
     continued = 0;
     struct sigaction sa {};
-    sa.sa_mask = heldSignals();
+    sa.sa_mask = watchedSignals();
     for (int sig = 1; sig < signalSlots; ++sig) {
         sa.sa_handler = sig == SIGCONT ? noteContinued : isFault(sig) ? endByFault : noteSignal;
-        saved.replaced[sig] = held(sig) && sigaction(sig, nullptr, &saved.action[sig]) == 0 &&
+        saved.replaced[sig] = isWatched(sig) && sigaction(sig, nullptr, &saved.action[sig]) == 0 &&
                               takeOver(sig, saved.action[sig]) && sigaction(sig, &sa, nullptr) == 0;
     }
 }
@@ -175,13 +175,13 @@ bool takeContinued() {
 
 void resend(const sigset_t& set) {
     sigset_t before;
-    const bool held = sigprocmask(SIG_BLOCK, &set, &before) == 0;
+    const bool blocked = sigprocmask(SIG_BLOCK, &set, &before) == 0;
     for (int sig = 1; sig < signalSlots; ++sig) {
         if (sigismember(&set, sig) == 1) {
             (void)raise(sig); // cannot fail: each was caught, so it is a valid signal
         }
     }
-    if (held) {
+    if (blocked) {
         (void)sigprocmask(SIG_SETMASK, &before, nullptr);
     }
 }

@@ -22,7 +22,7 @@ struct SavedActions {
 // The signals the handlers are installed for: every one whose default action ends or stops
 // the program and that a handler may catch, and SIGCONT. The wait holds them blocked but
 // while it sleeps, so that none slips in between a check and the sleep.
-sigset_t heldSignals();
+sigset_t watchedSignals();
 
 // Clears the flags and installs the handlers; a signal ignored by whoever started the program
 // stays ignored. A fault's handler restores mode on the terminal fd before ending the program.

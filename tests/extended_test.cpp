@@ -106,7 +106,7 @@ TEST(Backends, AgreeWithIntegerOperands) {
             << testing::PrintToString(a) << " * " << n;
         ASSERT_EQ(mpfr.divideByInteger(a, n), native.divideByInteger(a, n))
             << testing::PrintToString(a) << " / " << n;
-        ASSERT_EQ(mpfr.divideInteger(n, a), native.divideInteger(n, a))
+        ASSERT_EQ(mpfr.divideIntegerBy(n, a), native.divideIntegerBy(n, a))
             << n << " / " << testing::PrintToString(a);
     }
 }
@@ -221,7 +221,7 @@ TEST(Backends, MpfrComputesAlikeUnderTheCallersSettingsAndLeavesThem) {
         [&](const ExtendedBackend& b) { return b.divide(third, zero()); },
         [&](const ExtendedBackend& b) { return b.divide(zero(), zero()); },
         [&](const ExtendedBackend& b) { return b.divideByInteger(tiny, 3); },
-        [&](const ExtendedBackend& b) { return b.divideInteger(1, third); },
+        [&](const ExtendedBackend& b) { return b.divideIntegerBy(1, third); },
         [&](const ExtendedBackend& b) { return b.subtract(infinity(), infinity()); },
         [&](const ExtendedBackend& b) { return b.subtract(third, tiny); },
         [&](const ExtendedBackend& b) { return native.widen(b.toDouble(third)); },
