@@ -9,36 +9,31 @@ CMAKE        ?= cmake
 CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build run test bench sanitize fuzz lint install uninstall package test-package \
-	test-autopkgtest test-pselect windows test-windows cross cross-check cross-configure \
-	test-cross test-aarch64 test-s390x clean
+.PHONY: all configure build run test bench sanitize fuzz lint install uninstall installable \
+	package test-package test-autopkgtest test-pselect windows test-windows cross cross-check \
+	cross-configure test-cross test-aarch64 test-s390x clean
 
 all: build
 
 # Stops a target that needs a command this machine lacks, naming the Debian package with it.
 need = @command -v $(1) > /dev/null || { echo "make $@ needs $(1) (Debian: $(2))" >&2; exit 1; }
 
-# What a build was configured with, read from its cache; and whether a setting was asked for
-# (on the command line or in the environment) rather than taken from the defaults above.
-cached = $(shell sed -n 's/^$(1):[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
-asked  = $(filter command environment,$(firstword $(origin $(1))))
-
-# A build remembers its PREFIX and BUILD_TYPE; asking for others configures it again. PREFIX
-# is where make install will put things; under /usr the library goes to the multiarch
-# folder, which is chosen here.
-CONFIGURED_PREFIX := $(call cached,CMAKE_INSTALL_PREFIX)
-CONFIGURED_TYPE   := $(call cached,CMAKE_BUILD_TYPE)
-RECONFIGURE := $(or $(and $(call asked,PREFIX),$(filter-out $(CONFIGURED_PREFIX),$(PREFIX))), \
-	$(and $(call asked,BUILD_TYPE),$(filter-out $(CONFIGURED_TYPE),$(BUILD_TYPE))))
+# A build remembers the PREFIX and BUILD_TYPE it was configured with, in CMake's cache. One
+# asked for (on the command line or in the environment) that differs from it configures the
+# build again. PREFIX is where make install puts things; under /usr the library goes to the
+# multiarch folder, which is chosen then.
+asked    = $(filter command environment,$(firstword $(origin $(1))))
+differs  = $(and $(call asked,$(1)),$(shell grep -Fqx '$(2)=$($(1))' $(BUILD)/CMakeCache.txt \
+	2> /dev/null || echo yes))
+SETTINGS = $(if $(call asked,PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) \
+	$(if $(call asked,BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 configure:
-ifeq ($(CONFIGURED_PREFIX),)
+ifeq ($(wildcard $(BUILD)/CMakeCache.txt),)
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		$(CMAKE_FLAGS)
-else ifneq ($(RECONFIGURE),)
-	@echo "$(BUILD) was configured for PREFIX=$(CONFIGURED_PREFIX)" \
-		"BUILD_TYPE=$(CONFIGURED_TYPE): configuring it again"
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
-		$(CMAKE_FLAGS)
+else ifneq ($(call differs,PREFIX,CMAKE_INSTALL_PREFIX:PATH)$(call differs,BUILD_TYPE,CMAKE_BUILD_TYPE:STRING),)
+	@echo "$(BUILD): configuring it again for" $(SETTINGS)
+	$(CMAKE) -S . -B $(BUILD) $(SETTINGS) $(CMAKE_FLAGS)
 endif
 
 build: configure
@@ -116,32 +111,26 @@ lint:
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
-# The program, its manual page and the library, from what make built: nothing is configured
-# or built here, so sudo make install writes into the build only its record of what it
-# installed. DESTDIR stages the whole tree elsewhere. The record is kept apart from CMake's
-# own manifest, which every install (the tests' too) rewrites, one for each PREFIX and DESTDIR.
-# The PREFIX is the one the build was configured with: the library's folder was chosen for
-# it, so another is refused rather than half honoured.
-INSTALL_PREFIX := $(if $(call asked,PREFIX),$(PREFIX),$(or $(CONFIGURED_PREFIX),$(PREFIX)))
-INSTALLED ?= $(BUILD)/installed$(subst /,-,$(DESTDIR)$(INSTALL_PREFIX)).txt
-install:
-	@test -f $(BUILD)/cmake_install.cmake || { echo "nothing is built in $(BUILD): run make first" >&2; exit 1; }
-	@test "$(INSTALL_PREFIX)" = "$(CONFIGURED_PREFIX)" || { echo "$(BUILD) is configured for" \
-		"PREFIX=$(CONFIGURED_PREFIX), not $(INSTALL_PREFIX): run make PREFIX=$(INSTALL_PREFIX)" \
-		"first (not as root), then make install again" >&2; exit 1; }
-	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(INSTALL_PREFIX)
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED).new
-	mv -f $(INSTALLED).new $(INSTALLED)
-	rm -f $(BUILD)/install_manifest.txt
+# The program, its manual page and the library, from what make built, to the prefix the build
+# was configured with: nothing is configured or built here, and the record cmake --install
+# writes into the build is removed, so that sudo make install leaves no file there. Another
+# PREFIX is refused, since the library's folder was chosen for the build's. DESTDIR stages the
+# whole tree elsewhere.
+install: installable
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD); status=$$?; \
+		rm -f $(BUILD)/install_manifest.txt; exit $$status
 
-# Removes exactly the files the last make install with the same PREFIX and DESTDIR wrote, and
-# the folders of the project's own below that prefix.
-OWN_FOLDERS = $(or $(call cached,CMAKE_INSTALL_INCLUDEDIR),include)/clockdrift \
-	$(or $(call cached,CMAKE_INSTALL_LIBDIR),lib)/cmake/clockdrift
-uninstall:
-	@test -s $(INSTALLED) || { echo "nothing installed from $(BUILD)" >&2; exit 1; }
-	sh cmake/uninstall.sh $(INSTALLED) $(DESTDIR)$(INSTALL_PREFIX) $(OWN_FOLDERS)
-	rm -f $(INSTALLED)
+# Removes every file the build installs from below its prefix (and DESTDIR), then the
+# project's own folders there once empty.
+uninstall: installable
+	CMAKE=$(CMAKE) sh cmake/uninstall.sh $(BUILD) $(DESTDIR)
+
+installable:
+	@test -f $(BUILD)/cmake_install.cmake || \
+		{ echo "nothing is built in $(BUILD): run make first" >&2; exit 1; }
+	@test -z "$(call differs,PREFIX,CMAKE_INSTALL_PREFIX:PATH)" || { echo "$(BUILD) is not" \
+		"configured for PREFIX=$(PREFIX): run make PREFIX=$(PREFIX) first (not as root)," \
+		"then make $(MAKECMDGOALS) again" >&2; exit 1; }
 
 # The Debian packages, built as Debian builds them (dpkg-buildpackage with debhelper) from the
 # tree as it stands, uncommitted changes included: build-package/ receives the upstream
@@ -207,10 +196,14 @@ CROSS_SYSROOT = $(CURDIR)/$(CROSS_BUILD)/sysroot
 CROSS_RUN     = $(call arch_field,5) -L /usr/$(call arch_field,3) \
 	-E LD_LIBRARY_PATH=$(CROSS_SYSROOT)/usr/lib/$(call arch_field,4)
 
+# The program, and where the build has one beside it (i386) the program on MPFR, which the
+# tests' scripts run under qemu (build-<name>/tests/run-clockdrift*).
 cross: cross-check
 	@test -f $(CROSS_BUILD)/CMakeCache.txt || $(MAKE) cross-configure ARCH=$(ARCH)
-	$(CMAKE) --build $(CROSS_BUILD) -j $(JOBS) --target clockdrift
-	@ls $(CROSS_BUILD)/clock/clockdrift
+	programs=clockdrift; test ! -f $(CROSS_BUILD)/tests/run-clockdrift_mpfr || \
+		programs="$$programs clockdrift_mpfr"; \
+		$(CMAKE) --build $(CROSS_BUILD) -j $(JOBS) --target $$programs && \
+		ls $(CROSS_BUILD)/clock/clockdrift*
 
 cross-check:
 	@test -n "$(ARCH)" || { echo "name the architecture: make cross ARCH=arm64 (or armel," \

@@ -28,19 +28,19 @@ install(FILES ${PROJECT_BINARY_DIR}/clockdriftConfig.cmake
               ${PROJECT_BINARY_DIR}/clockdriftConfigVersion.cmake
         DESTINATION ${clockdrift_cmakedir} COMPONENT dev)
 
-# The .pc file names the prefix the tree is installed to, as written (plain /usr paths let
-# pkg-config leave out the system folders), so it is made when installing: cmake --install
-# --prefix may choose another prefix than the one configured. It is written straight to its
-# place, never into the build, which sudo make install must leave as it found it.
-file(READ cmake/clockdrift-digits.pc.in clockdrift_pc_template)
-install(CODE "
-    set(pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
-    set(pc_libdir \"${CMAKE_INSTALL_LIBDIR}\")
-    set(pc_includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
-    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-    set(pc \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/clockdrift-digits.pc\")
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${pc}\")
-    string(CONFIGURE [==[${clockdrift_pc_template}]==] content @ONLY)
-    file(WRITE \"\$ENV{DESTDIR}\${pc}\" \"\${content}\")
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")
-" COMPONENT dev)
+# The .pc file finds its tree from where it lies (${pcfiledir}), so that a tree installed with
+# another --prefix, or moved, still works. Under /usr, where a distribution installs it, it
+# names /usr: pkg-config leaves the system folders out of its flags only when they are named
+# plainly.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(pc_prefix /usr)
+else()
+    file(RELATIVE_PATH pc_up ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+    string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+    set(pc_prefix "\${pcfiledir}/${pc_up}")
+endif()
+set(pc_libdir ${CMAKE_INSTALL_LIBDIR})
+set(pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
+configure_file(cmake/clockdrift-digits.pc.in ${PROJECT_BINARY_DIR}/clockdrift-digits.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/clockdrift-digits.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

@@ -9,14 +9,14 @@ step=$1 build=$2 staged=$3 source=$4
 prefix=/opt/clockdrift-test
 stage=$staged/destdir$prefix
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")
-# make install keeps its record of a DESTDIR in the build.
-trap 'rm -rf "$scratch" "$build"/installed$(printf %s "$scratch" | tr / -)*' EXIT
+trap 'rm -rf "$scratch"' EXIT
 cached() {
     sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }
 # lib, or lib/<multiarch> in a build configured for /usr
 libdir=$(cached CMAKE_INSTALL_LIBDIR)
 version=$(cached CMAKE_PROJECT_VERSION)
+configured=$(cached CMAKE_INSTALL_PREFIX)
 
 fail() {
     printf '%s\n' "$*" >&2
@@ -28,39 +28,33 @@ filesIn() {
     (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
 }
 
-# Installs into DEST with PREFIX (by make install, or as the Debian build does by cmake
-# --install with the record made by hand), then make uninstall: only the shared folders stay.
-# With FOREIGN, files that are not the project's are left in its own folders first: they stay,
-# and so do those folders.
+# Installs into DEST (with make install, or by any other means: cmake --install), then make
+# uninstall: only the shared folders stay. With FOREIGN, files that are not the project's are
+# left in its own folders first: they stay, and so do those folders.
 uninstalls() {
-    dest=$1 prefix=$2 how=$3 foreign=${4:-}
-    record=$scratch/installed.txt
-    root=$dest$prefix
+    dest=$1 how=$2 foreign=${3:-}
+    root=$dest$configured
     mkdir -p "$root/bin"
     if [ "$how" = make ]; then
         touch "$scratch/before-install"
         sleep 1
-        make -s -C "$source" install BUILD="$build" DESTDIR="$dest" INSTALLED="$record" > /dev/null
-        # Installing writes nothing into the build but the record (as root it would leave
-        # files the user cannot replace). The tests that write into the build hold a lock, so
-        # what is newer there is this command's.
+        make -s -C "$source" install BUILD="$build" DESTDIR="$dest" > /dev/null
+        # Installing writes nothing into the build (as root it would leave files the user
+        # cannot replace). The tests that write into the build hold a lock, so what is newer
+        # there is this command's.
         written=$(find "$build" -newer "$scratch/before-install" -type f ! -path "*/Testing/*")
         test -z "$written" || fail "make install wrote into the build: $written"
     else
-        DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > /dev/null
-        sed "s|^|$dest|" "$build/install_manifest.txt" > "$record"
-        rm -f "$build/install_manifest.txt"
+        DESTDIR=$dest cmake --install "$build" > /dev/null
     fi
     test -x "$root/bin/clockdrift" || fail "$how install installed no program in $root"
-    DESTDIR=$scratch/other cmake --install "$build" --prefix /elsewhere > /dev/null
     if [ -n "$foreign" ]; then
         foreign="include/clockdrift/local.h $libdir/cmake/clockdrift/local.cmake"
     fi
     for file in $foreign; do
         echo "not the project's" > "$root/$file"
     done
-    make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
-        INSTALLED="$record" > /dev/null
+    make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" > /dev/null
     left=$(filesIn "$root" | tr '\n' ' ')
     test "$left" = "$(for file in $foreign; do echo "$file"; done | LC_ALL=C sort | tr '\n' ' ')" ||
         fail "left after uninstall from $root: $left"
@@ -72,8 +66,7 @@ uninstalls() {
     for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
         test -d "$root/$shared" || fail "uninstall removed the shared folder $root/$shared"
     done
-    if make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
-        INSTALLED="$record" 2> /dev/null; then
+    if make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" 2> /dev/null; then
         fail "a second uninstall claimed to remove something"
     fi
 }
@@ -143,6 +136,11 @@ symbols)
         sed -n 's/^[0-9a-f]* [^WVu] //p' | grep -v -e '^clockdrift_digits::' -e '^__odr_asan\.' ||
         true)
     test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
+    # Nothing that exists only for the tests, the fuzz target or the benchmark to force a kind
+    # of step: a consumer links what Add calls, no more.
+    hooks=$(nm -C --defined-only "$stage/$libdir/libclockdrift-digits.a" |
+        grep -e runnableKinds -e isRunnable -e nameOf -e stepKind || true)
+    test -z "$hooks" || fail "the archive holds what the tests alone call: $hooks"
     ;;
 cmake-consumer)
     cmake -S "$source/tests/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$stage"
@@ -177,24 +175,43 @@ subdirectory-consumer)
     DESTDIR=$sub/staged cmake --install "$sub/build" > /dev/null
     test ! -e "$sub/staged" || fail "a parent project installs: $(cd "$sub/staged" && find .)"
     ;;
-moved-cmake-consumer)
-    # Staged, then moved elsewhere: the CMake package finds itself where it now is.
+moved-consumer)
+    # Staged, then moved elsewhere: the CMake package finds itself where it now is, and so
+    # does the .pc file, but for a build configured for /usr, whose file names /usr.
     DESTDIR=$scratch/staged cmake --install "$build" --prefix "$prefix"
     mv "$scratch/staged$prefix" "$scratch/moved"
     cmake -S "$source/tests/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$scratch/moved"
     cmake --build "$scratch/consumer"
     "$scratch/consumer/consumer"
+    if [ "$configured" != /usr ]; then
+        flags=$(PKG_CONFIG_PATH=$scratch/moved/$libdir/pkgconfig pkg-config --cflags --libs \
+            clockdrift-digits)
+        # shellcheck disable=SC2086 # the flags are meant to split
+        c++ "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" \
+            $flags -o "$scratch/consumer-pc"
+        "$scratch/consumer-pc"
+    fi
     ;;
 pkg-config-consumer)
     pc=$stage/$libdir/pkgconfig
-    # The file names the prefix it was installed to; a staged copy is told where it is.
-    grep -qx "prefix=$prefix" "$pc/clockdrift-digits.pc" || fail "prefix is not $prefix"
     modversion=$(PKG_CONFIG_PATH=$pc pkg-config --modversion clockdrift-digits)
     test "$modversion" = "$version" || fail "pkg-config --modversion gives $modversion"
-    flags=$(PKG_CONFIG_PATH=$pc pkg-config --define-variable=prefix="$stage" \
-        --cflags --libs clockdrift-digits | sed 's/ *$//')
-    test "$flags" = "-I$stage/include/clockdrift -L$stage/$libdir -lclockdrift-digits" ||
-        fail "unexpected flags: $flags"
+    if [ "$configured" = /usr ]; then
+        # Under /usr the file names /usr, so that pkg-config leaves the system folders out of
+        # its flags; a staged copy is told where it is.
+        grep -qx "prefix=/usr" "$pc/clockdrift-digits.pc" || fail "prefix is not /usr"
+        define=--define-variable=prefix=$stage
+    else
+        # Elsewhere it finds its tree from where it lies, wherever the tree was installed.
+        grep -qx 'prefix=${pcfiledir}/[./]*' "$pc/clockdrift-digits.pc" ||
+            fail "prefix is not found from where the file lies"
+        define=
+    fi
+    flags=$(PKG_CONFIG_PATH=$pc pkg-config $define --cflags --libs clockdrift-digits)
+    case " $flags " in
+    *" -lclockdrift-digits "*) ;;
+    *) fail "unexpected flags: $flags" ;;
+    esac
     # shellcheck disable=SC2086 # the flags are meant to split
     c++ "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
         -o "$scratch/consumer-pc"
@@ -213,22 +230,15 @@ manpage)
         fail "page is not for $version"
     ;;
 uninstall)
-    # make install, then another install of the same build (as the stage step does), then
-    # make uninstall: every file and every folder of the project's own is gone again, and
-    # the shared folders it may have made stay, as other software may use them, whatever the
-    # folders above the prefix are called. The record is kept apart from the build's own,
-    # which is the user's.
-    configured=$(cached CMAKE_INSTALL_PREFIX)
-    # Through make install, into a DESTDIR below a folder named clockdrift.
-    uninstalls "$scratch/clockdrift/destdir" "$configured" make
-    # A prefix that is itself a folder named clockdrift, with files of someone else's left in
-    # the project's folders.
-    uninstalls "$scratch/clockdrift/opt" /opt/clockdrift cmake foreign
+    # make install, or cmake --install, then make uninstall: every file and every folder of
+    # the project's own is gone again, and the shared folders it may have made stay, as other
+    # software may use them, whatever the folders above the prefix are called.
+    uninstalls "$scratch/clockdrift/destdir" make
+    uninstalls "$scratch/opt/clockdrift" cmake foreign
     ;;
 two-destdirs)
-    # One build installed into two DESTDIRs, each with the record make keeps for it: each
-    # uninstall removes its own tree and leaves the other whole.
-    configured=$(cached CMAKE_INSTALL_PREFIX)
+    # One build installed into two DESTDIRs: each uninstall removes its own tree and leaves
+    # the other whole.
     for dest in one two; do
         make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/$dest" > /dev/null
     done
@@ -242,38 +252,16 @@ two-destdirs)
     ;;
 makefile)
     # Another PREFIX or BUILD_TYPE than the build has configures it again, whether on the
-    # command line or in the environment, and make install refuses a PREFIX the build was not
-    # configured for, saying what to do.
-    configured=$(cached CMAKE_INSTALL_PREFIX)
+    # command line or in the environment; the same does not.
     other=/opt/clockdrift-other
-    make -n -C "$source" build BUILD="$build" PREFIX=$other | grep -q "configuring it again" ||
-        fail "make PREFIX=$other would not configure again"
-    PREFIX=$other make -n -C "$source" build BUILD="$build" | grep -q "configuring it again" ||
-        fail "PREFIX=$other make would not configure again"
-    make -n -C "$source" build BUILD="$build" BUILD_TYPE=Coverage |
-        grep -q "configuring it again" || fail "make BUILD_TYPE=Coverage would not configure again"
-    if make -n -C "$source" build BUILD="$build" PREFIX="$configured" | grep -q "configuring"; then
-        fail "make with the configured PREFIX would configure again"
-    fi
-    # A build configured for another prefix than the default: a plain make keeps it, make
-    # install and uninstall use it, and only another PREFIX asked for configures again. The
-    # Makefile reads no more of a build than its cache.
-    fake=$scratch/other-prefix
-    mkdir -p "$fake"
-    printf 'CMAKE_INSTALL_PREFIX:PATH=%s\nCMAKE_BUILD_TYPE:STRING=Release\n' "$other" \
-        > "$fake/CMakeCache.txt"
-    for args in "" "PREFIX=$other" "BUILD_TYPE=Release"; do
-        # shellcheck disable=SC2086 # empty args are no argument
-        if make -n -C "$source" build BUILD="$fake" $args | grep -q "configuring it again"; then
-            fail "make $args would configure a build for $other again"
-        fi
-    done
-    make -n -C "$source" build BUILD="$fake" PREFIX=/usr/local | grep -q "configuring it again" ||
-        fail "make PREFIX=/usr/local would not configure a build for $other again"
-    make -n -C "$source" install BUILD="$fake" | grep -q -- "--prefix $other\$" ||
-        fail "make install would not install to the configured prefix $other"
-    make -n -C "$source" uninstall BUILD="$fake" DESTDIR=/stage | grep -q " /stage$other " ||
-        fail "make uninstall would not look below the configured prefix $other"
+    again() { # MAKE_ARGUMENT...: whether make would configure the build again
+        make -n -C "$source" build BUILD="$build" "$@" | grep -q "configuring it again"
+    }
+    again PREFIX=$other || fail "make PREFIX=$other would not configure again"
+    PREFIX=$other again || fail "PREFIX=$other make would not configure again"
+    again BUILD_TYPE=Coverage || fail "make BUILD_TYPE=Coverage would not configure again"
+    ! again PREFIX="$configured" || fail "make with the configured PREFIX would configure again"
+    ! again || fail "a plain make would configure again"
     # make run shows the dialogue and nothing of make's, run from a shell (not from the make
     # that may be running these tests).
     first=$(cd "$source" && printf '1\n' |
@@ -282,12 +270,16 @@ makefile)
     "This is a clock made jointly by"*) ;;
     *) fail "make run began with: $first" ;;
     esac
-    if make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/refused" PREFIX=$other \
-        INSTALLED="$scratch/refused.txt" 2> "$scratch/refused.err"; then
-        fail "make install PREFIX=$other installed a build configured for $configured"
-    fi
-    grep -q "run make PREFIX=$other first" "$scratch/refused.err" ||
-        fail "$(cat "$scratch/refused.err")"
+    # make install and make uninstall take the build's prefix, and refuse another, saying
+    # what to do.
+    for target in install uninstall; do
+        if make -s -C "$source" "$target" BUILD="$build" DESTDIR="$scratch/refused" \
+            PREFIX=$other 2> "$scratch/refused.err"; then
+            fail "make $target PREFIX=$other went on with a build configured for $configured"
+        fi
+        grep -q "run make PREFIX=$other first" "$scratch/refused.err" ||
+            fail "$(cat "$scratch/refused.err")"
+    done
     test ! -e "$scratch/refused" || fail "a refused make install installed something"
     ;;
 *)
