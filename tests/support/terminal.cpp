@@ -6,15 +6,11 @@
 
 #include <csignal>
 #include <cstring>
-#include <string.h> // sigabbrev_np
-#if __has_include(<pty.h>)
 #include <pty.h>
-#include <utmp.h> // login_tty
-#else
-#include <util.h> // openpty and login_tty on the BSDs and macOS
-#endif
+#include <string.h> // sigabbrev_np
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h> // login_tty
 
 namespace {
 
