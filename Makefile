@@ -188,7 +188,7 @@ test-windows: build build-windows/CMakeCache.txt
 # under qemu-user. make test-cross ARCH=<name> builds one and runs its unit and terminal tests,
 # then compares its program's bytes with this machine's; without ARCH, every architecture of
 # CROSS_ARCHS in turn. CROSS_FLAGS go to its configure step.
-CROSS_ARCHS ?= arm64 armel armhf i386 mips64el mipsel ppc64el s390x
+CROSS_ARCHS ?= arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x
 CROSS_FLAGS ?=
 arch_field = $(word $(1),$(shell grep '^$(ARCH) ' cmake/architectures.txt))
 CROSS_BUILD   = build-$(ARCH)
