@@ -88,9 +88,10 @@ fuzz:
 # the top of every source, script and CMake file.
 LICENSED = '*.cpp' '*.c' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
-# The sources of other platforms (Windows, aarch64, processors without vectors) are not built
-# here, so clang-tidy cannot see them as their compiler does.
-LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp, \
+# The sources of other platforms (Windows, aarch64, processors without vectors, a C library
+# without ppoll) are not built here, so clang-tidy cannot see them as their compiler does.
+LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp %_aarch64.cpp \
+	%_other.cpp %_pselect.cpp, \
 	$(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp \
 	tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
 lint:

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
             // A buffer of exactly the input's size, so that a sanitizer sees a read past it.
             const auto input = contents(file);
             if (!input) {
-                std::fprintf(stderr, "cannot read %s: %s\n", file.c_str(), std::strerror(errno));
+                (void)std::fprintf(stderr, "cannot read %s: %s\n", file.c_str(),
+                                   std::strerror(errno));
                 return 1;
             }
             std::printf("%s\n", file.filename().c_str());
