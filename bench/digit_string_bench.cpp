@@ -52,13 +52,14 @@ std::string perCharacterAdd(std::string a, std::string b) {
 }
 
 // The kind of step the additions take: the one chosen for this processor, or the one --steps
-// asks for.
-clockdrift_digits::detail::StepKind kindTaken = clockdrift_digits::detail::chosenKind;
-clockdrift_digits::detail::WideSteps stepsTaken = clockdrift_digits::detail::chosenSteps;
+// asks for. Set in main: the choice is made while the library starts up, which may come after
+// this file's own start-up.
+clockdrift_digits::detail::StepKind kindTaken = clockdrift_digits::detail::StepKind::words;
+clockdrift_digits::detail::WideSteps stepsTaken;
 
 // Add as it runs, with the steps taken.
 std::string addTaken(std::string a, std::string b) {
-    return clockdrift_digits::detail::addWith(stepsTaken, std::move(a), std::move(b));
+    return clockdrift_digits::detail::addWith(stepsTaken, a, b);
 }
 
 std::string digits(std::size_t n, unsigned seed) {
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
     // faulting fresh pages in, which is the allocator's cost, not the addition's.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    kindTaken = clockdrift_digits::detail::chosenKind;
+    stepsTaken = clockdrift_digits::detail::chosenSteps;
     // --steps=KIND: that kind of step (words, avx2, avx512, neon) rather than the widest;
     // a kind this processor cannot run is skipped, and said so.
     // --plot=FILE: the medians drawn as an SVG chart as well.

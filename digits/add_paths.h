@@ -40,7 +40,8 @@ std::optional<std::string> addDigits(std::string& first, std::string& second,
                                      const WideSteps& wide);
 
 // Add with the wide steps given: the fast path where it applies, the column rule otherwise.
-std::string addWith(const WideSteps& wide, std::string first, std::string second);
+// The operands are the caller's copies, which the sum may be written over.
+std::string addWith(const WideSteps& wide, std::string& first, std::string& second);
 
 // Each kind of step is written as a template on whether there is a second operand; this makes
 // one function of the two.

@@ -59,8 +59,8 @@ std::string addGeneral(std::string_view first, std::string_view second) {
 } // namespace detail
 } // namespace clockdrift_digits
 
-std::string clockdrift_digits::detail::addWith(const WideSteps& wide, std::string first,
-                                               std::string second) {
+std::string clockdrift_digits::detail::addWith(const WideSteps& wide, std::string& first,
+                                               std::string& second) {
     if (carry == 0 || carry == 1) {
         if (auto sum = addDigits(first, second, wide)) {
             return std::move(*sum);
@@ -69,6 +69,7 @@ std::string clockdrift_digits::detail::addWith(const WideSteps& wide, std::strin
     return addGeneral(first, second);
 }
 
+// The copies taken by value are Add's own to write the sum over.
 std::string clockdrift_digits::Add(std::string first, std::string second) {
-    return detail::addWith(detail::chosenSteps, std::move(first), std::move(second));
+    return detail::addWith(detail::chosenSteps, first, second);
 }

@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expected = clockdrift_digits::detail::addGeneral(first, second);
     const int expectedCarry = carry;
     carry = carryIn;
-    if (clockdrift_digits::detail::addWith(steps, first, second) != expected ||
-        carry != expectedCarry) {
+    std::string a = first;
+    std::string b = second;
+    if (clockdrift_digits::detail::addWith(steps, a, b) != expected || carry != expectedCarry) {
         std::abort();
     }
     return 0;

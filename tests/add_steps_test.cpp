@@ -89,8 +89,10 @@ TEST_P(FastPath, AgreesWithColumnRule) {
         const std::string expected = clockdrift_digits::detail::addGeneral(a, b);
         const int expectedCarry = carry;
         carry = carryIn;
+        std::string first = a;
+        std::string second = b;
         ASSERT_EQ(clockdrift_digits::detail::addWith(clockdrift_digits::detail::stepsOf(GetParam()),
-                                                     a, b),
+                                                     first, second),
                   expected)
             << testing::PrintToString(a) << " + " << testing::PrintToString(b) << " carry "
             << carryIn << " flag " << flag;

@@ -121,10 +121,11 @@ TEST(Processor, ChoiceFollowsTheFlags) {
 // A sum long enough for many steps of any kind, against long addition.
 void addLong(const clockdrift_digits::detail::WideSteps& steps) {
     std::mt19937 gen(11);
-    const std::string a = randomDigits(gen, 1000);
-    const std::string b = randomDigits(gen, 999);
+    std::string a = randomDigits(gen, 1000);
+    std::string b = randomDigits(gen, 999);
+    const std::string expected = longAddition(a, b);
     carry = 0;
-    EXPECT_EQ(clockdrift_digits::detail::addWith(steps, a, b), longAddition(a, b));
+    EXPECT_EQ(clockdrift_digits::detail::addWith(steps, a, b), expected);
     carry = 0;
 }
 
