@@ -7,9 +7,14 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/wait.h>
 
 namespace {
+
+// The last bytes of the report for 1: once they are read, whatever the terminal shows more is
+// the key wait's.
+constexpr std::string_view reportEnd = "PI = 0.00750072 seconds\r\n\r\n";
 
 bool isStop(const std::optional<int>& status) {
     return status && WIFSTOPPED(*status);
@@ -46,6 +51,7 @@ Job jobAtWait(const std::vector<std::string>& argv) {
     EXPECT_GT(job.pid, 0);
     EXPECT_TRUE(readUntil(job.session, "simulate: "));
     send(job.session, "1\r");
+    EXPECT_TRUE(readUntil(job.session, reportEnd));
     EXPECT_TRUE(waitForMode(job.session, true));
     return job;
 }
@@ -71,7 +77,7 @@ TEST(JobControl, StartedInBackgroundStopsUntouchedThenWaitsInForeground) {
     ASSERT_TRUE(isStop(stop)) << describe(stop);
     EXPECT_TRUE(sameMode(currentMode(job.session), job.session.initial))
         << "touched from the background";
-    EXPECT_TRUE(readUntil(job.session, "PI = 0.00750072 seconds"));
+    EXPECT_TRUE(readUntil(job.session, reportEnd));
     continueInForegroundUntilKey(job);
 }
 
