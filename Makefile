@@ -27,11 +27,13 @@ differs  = $(and $(call asked,$(1)),$(shell grep -Fqx '$(2)=$($(1))' $(BUILD)/CM
 	2> /dev/null || echo yes))
 SETTINGS = $(if $(call asked,PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) \
 	$(if $(call asked,BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
+CHANGED  = $(call differs,PREFIX,CMAKE_INSTALL_PREFIX:PATH)$(call \
+	differs,BUILD_TYPE,CMAKE_BUILD_TYPE:STRING)
 configure:
 ifeq ($(wildcard $(BUILD)/CMakeCache.txt),)
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		$(CMAKE_FLAGS)
-else ifneq ($(call differs,PREFIX,CMAKE_INSTALL_PREFIX:PATH)$(call differs,BUILD_TYPE,CMAKE_BUILD_TYPE:STRING),)
+else ifneq ($(CHANGED),)
 	@echo "$(BUILD): configuring it again for" $(SETTINGS)
 	$(CMAKE) -S . -B $(BUILD) $(SETTINGS) $(CMAKE_FLAGS)
 endif
@@ -231,7 +233,8 @@ test-cross: build cross-check
 	@# The terminal tests of this machine on the emulated program, but for those that run the
 	@# key wait in the test itself.
 	CLOCKDRIFT_PROGRAM=$(CURDIR)/$(CROSS_BUILD)/tests/run-clockdrift CLOCKDRIFT_EMULATED=1 \
-		$(BUILD)/tests/terminal_tests --gtest_filter='-*RealFault.*' --gtest_brief=1
+		$(BUILD)/tests/terminal_tests --gtest_filter='-*RealFault.*:KeyWaitInProcess.*' \
+		--gtest_brief=1
 	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift $(CROSS_BUILD)/clock/clockdrift \
 		$(CROSS_RUN)
 endif

@@ -26,7 +26,7 @@ struct Run {
 // left, from carry c, checking in the same step that every byte is a digit. out may be a.
 using Steps = Run (*)(const char* a, const char* b, char* out, std::size_t n, unsigned c);
 
-// Steps wider than a word, taken for runs of at least least columns (shorter ones would only
+// Steps wider than a word, taken for runs of `least` columns or more (shorter ones would only
 // pay for the set-up); none where the processor has none.
 struct WideSteps {
     Steps steps = nullptr;

@@ -2,14 +2,17 @@
 // The keypress wait at a real pseudo-terminal: which keys end it, which do not, and when there
 // is none.
 #include "at_wait.h"
+#include "keywait/keywait.h"
 #include "scratch.h"
 #include "terminal.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -78,10 +81,9 @@ TEST(KeyWait, PipedInputStillWaitsAtTerminal) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
-// A caller that leaves more than a thousand descriptors open: the terminal then opens above
-// FD_SETSIZE. ppoll watches it like any other; pselect cannot, so a build on pselect ends
-// without a wait, and without touching the terminal, rather than write past its set.
-TEST(KeyWait, TerminalAboveFdSetSize) {
+// A caller that leaves more than a thousand descriptors open: the program still waits. (It
+// closes standard output before the wait, so the terminal opens where that was.)
+TEST(KeyWait, WaitsWithAThousandDescriptorsOpen) {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_max < 2048) {
         GTEST_SKIP() << "cannot open 1100 descriptors here";
@@ -91,15 +93,45 @@ TEST(KeyWait, TerminalAboveFdSetSize) {
     Session s = startSession({"/bin/bash", "--norc", "-c", script, programPath()});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
-#ifdef CLOCKDRIFT_WAIT_BELOW_FD_SETSIZE
-    EXPECT_TRUE(exitedZero(finish(s)));
-    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
-#else
     EXPECT_TRUE(waitForMode(s, true));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(running(s)) << "ended without a key";
     send(s, "x");
     EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+// The key wait itself, in a process with every descriptor below 1100 taken, so that the
+// terminal opens above FD_SETSIZE. ppoll watches it like any other; pselect cannot, so a
+// build on pselect returns at once, without touching the terminal, rather than write past its
+// set.
+void waitAboveFdSetSize() {
+    const rlimit files{2048, 2048};
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0) {
+        _exit(3);
+    }
+    for (int fd = 0; fd < 1100;) {
+        fd = open("/dev/null", O_RDONLY);
+        if (fd < 0) {
+            _exit(4);
+        }
+    }
+    waitForKey();
+}
+
+TEST(KeyWaitInProcess, TerminalAboveFdSetSize) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_max < 2048) {
+        GTEST_SKIP() << "cannot open 1100 descriptors here";
+    }
+    Session s = startChild(waitAboveFdSetSize);
+#ifdef CLOCKDRIFT_WAIT_BELOW_FD_SETSIZE
+    EXPECT_TRUE(exitedZero(finish(s)));
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
+#else
+    EXPECT_TRUE(waitForMode(s, true));
+    send(s, "x");
+    EXPECT_TRUE(exitedZero(finish(s)));
+    EXPECT_TRUE(sameMode(currentMode(s), s.initial));
 #endif
 }
 
