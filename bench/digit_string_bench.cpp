@@ -51,10 +51,9 @@ std::string perCharacterAdd(std::string a, std::string b) {
     return sum;
 }
 
-// The kind of step the additions take: the one chosen for this processor, or the one --steps
-// asks for. Set in main: the choice is made while the library starts up, which may come after
-// this file's own start-up.
-clockdrift_digits::detail::StepKind kindTaken = clockdrift_digits::detail::StepKind::words;
+// The steps the additions take: those chosen for this processor, or those --steps asks for.
+// Set in main: the choice is made while the library starts up, which may come after this
+// file's own start-up.
 clockdrift_digits::detail::WideSteps stepsTaken;
 
 // Add as it runs, with the steps taken.
@@ -180,8 +179,7 @@ int main(int argc, char** argv) {
     // faulting fresh pages in, which is the allocator's cost, not the addition's.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    kindTaken = clockdrift_digits::detail::chosenKind;
-    stepsTaken = clockdrift_digits::detail::chosenSteps;
+    clockdrift_digits::detail::StepKind kindTaken = clockdrift_digits::detail::chosenKind;
     // --steps=KIND: that kind of step (words, avx2, avx512, neon) rather than the widest;
     // a kind this processor cannot run is skipped, and said so.
     // --plot=FILE: the medians drawn as an SVG chart as well.
@@ -213,8 +211,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         kindTaken = *kind;
-        stepsTaken = clockdrift_digits::detail::stepsOf(kindTaken);
     }
+    stepsTaken = clockdrift_digits::detail::stepsOf(kindTaken);
     const char* const steps = clockdrift_digits::detail::nameOf(kindTaken);
     std::printf("Add takes %s steps; the in-place kernel adds bytes with %s\n", steps,
                 addBytesWidth());
