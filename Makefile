@@ -8,9 +8,10 @@ FUZZ_SECONDS ?= 60
 CMAKE        ?= cmake
 CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+SETUP        ?= yes
 
 .PHONY: all configure build run test bench sanitize fuzz lint install uninstall installable \
-	package test-package test-autopkgtest test-pselect windows test-windows cross cross-check \
+	package test-package test-bare test-autopkgtest test-pselect windows test-windows cross cross-check \
 	cross-configure test-cross test-aarch64 test-s390x clean
 
 all: build
@@ -29,7 +30,13 @@ SETTINGS = $(if $(call asked,PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) \
 	$(if $(call asked,BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 CHANGED  = $(call differs,PREFIX,CMAKE_INSTALL_PREFIX:PATH)$(call \
 	differs,BUILD_TYPE,CMAKE_BUILD_TYPE:STRING)
+# Before configuring, the Debian packages the program needs, and for make test those of the
+# tests too, are installed when missing (as root; as anyone else, named): cmake/setup.sh.
+# SETUP=no turns that off.
+setup_label  = make $(if $(filter test,$(MAKECMDGOALS)),test,$(firstword $(MAKECMDGOALS)))
+setup_groups = run $(if $(filter test,$(MAKECMDGOALS)),test)
 configure:
+	@SETUP=$(SETUP) sh cmake/setup.sh "$(strip $(setup_label))" $(BUILD) $(setup_groups)
 ifeq ($(wildcard $(BUILD)/CMakeCache.txt),)
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		$(CMAKE_FLAGS)
@@ -44,7 +51,8 @@ build: configure
 # The program's build is quiet, so that what shows is the dialogue; it says what went wrong if
 # it fails.
 run:
-	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory configure && \
+	@SETUP=$(SETUP) sh cmake/setup.sh "make run" $(BUILD) run
+	@log=$$(mktemp) && { $(MAKE) -s --no-print-directory configure SETUP=no && \
 		$(CMAKE) --build $(BUILD) -j $(JOBS) --target clockdrift; } > "$$log" 2>&1 || \
 		{ cat "$$log" >&2; rm -f "$$log"; exit 1; }; rm -f "$$log"
 	@$(BUILD)/clock/clockdrift

@@ -221,8 +221,11 @@ pkg-config-consumer)
     ;;
 manpage)
     page=$build/man/clockdrift.1
-    warnings=$(groff -man -ww -z "$page" 2>&1)
-    test -z "$warnings" || fail "$warnings"
+    # Each checker that is here (the configure step says which is not).
+    if command -v groff > /dev/null; then
+        warnings=$(groff -man -ww -z "$page" 2>&1)
+        test -z "$warnings" || fail "$warnings"
+    fi
     if command -v mandoc > /dev/null; then
         mandoc -Tlint -W warning "$page" || fail "mandoc -Tlint found the above"
     fi
