@@ -5,7 +5,8 @@
 # multiarch they could clash with this machine's own libc, whose updates the foreign
 # architecture may lack. From this machine's own release they come through apt, which needs
 # ARCH among dpkg's architectures and its lists up to date; from a later release (the last
-# column of architectures.txt), through an apt configuration of the sysroot's own.
+# column of architectures.txt), through an apt configuration of the sysroot's own, from the
+# mirror this machine's apt uses.
 # Usage: sysroot.sh ARCH DIR
 set -eu
 arch=$1 dir=$2
@@ -27,10 +28,11 @@ else
     # apt setup or architectures changes (adding the architecture to dpkg would make apt look
     # for it in this machine's release too, and fail). The archive keyring knows the release.
     apt=$dir.apt
+    mirror=$(sh "$(dirname "$0")/mirror.sh")
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
     : > "$apt/status"
     echo "deb [arch=$arch signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian $release main" > "$apt/sources.list"
+        "$mirror $release main" > "$apt/sources.list"
     set -- -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts" \
         -o Dir::Etc::Preferences="$apt/preferences" -o Dir::Etc::PreferencesParts="$apt/parts" \
         -o Dir::State::Lists="$apt/lists" -o Dir::State::Status="$apt/status" \
