@@ -161,6 +161,16 @@ package:
 test-package:
 	bash package/test-package.sh build-package
 
+# The README's quick start and the package build on a bare Debian system (Debian 12 is
+# bookworm, 13 trixie): as root, mmdebstrap makes a minimal system from the mirror this
+# machine's apt uses, in build-bare-<release>, removed again at the end. Without RELEASE, each
+# of BARE_RELEASES.
+BARE_RELEASES ?= bookworm trixie
+test-bare:
+	@for release in $(or $(RELEASE),$(BARE_RELEASES)); do \
+		bash package/test-bare.sh $$release build-bare-$$release || exit 1; \
+	done
+
 # The packages' own tests (debian/tests) on this machine: autopkgtest installs the packages
 # built by make package here, as root, and removes them again afterwards.
 test-autopkgtest:
