@@ -7,19 +7,15 @@
 
 namespace {
 
-// Three tests against zero, each standing alone: -0 is zero, and a NaN is none of the three.
-// The entry reader never makes a NaN, but the answer is defined for every value.
+// Three tests against zero: -0 is zero. (The entry reader makes no NaN.)
 Answer answerToNumber(Extended years) {
     if (isZero(years)) {
-        return Answer::minimum;
+        return Answer::zero;
     }
-    if (!isNan(years) && isNegative(years)) {
+    if (isNegative(years)) {
         return Answer::negative;
     }
-    if (!isNan(years)) {
-        return Answer::report;
-    }
-    return Answer::nothing;
+    return Answer::report;
 }
 
 } // namespace
@@ -37,12 +33,12 @@ Answer answerTo(const Entry& entry) {
     case EntryKind::tooSmall:
         return isNegative(entry.value) ? Answer::negative : Answer::tooSmall;
     }
-    return Answer::nothing;
+    return Answer::notNumber; // no kind of entry is left
 }
 
 const char* messageOf(Answer answer) {
     switch (answer) {
-    case Answer::minimum:
+    case Answer::zero:
         return "The minimum number of years that can be simulated is 1...";
     case Answer::negative:
         return "Negative number of years do not exist...";
@@ -53,7 +49,6 @@ const char* messageOf(Answer answer) {
     case Answer::tooSmall:
         return "The number of years is too small to simulate...";
     case Answer::report:
-    case Answer::nothing:
         break;
     }
     return nullptr;

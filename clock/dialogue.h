@@ -8,17 +8,16 @@
 // What the dialogue answers an entry with.
 enum class Answer {
     report,    // greater than zero
-    minimum,   // zero, of either sign
+    zero,      // zero, of either sign
     negative,  // below zero, however large or small
     notNumber, // nothing that reads as a number
     tooLarge,  // beyond the extended range
     tooSmall,  // not zero, yet rounds to zero
-    nothing,   // a NaN: none of the three tests fires (the entry reader makes none)
 };
 
 Answer answerTo(const Entry& entry);
 
-// The one-line message, or nullptr for the report and for nothing.
+// The one-line message, or nullptr for the report.
 const char* messageOf(Answer answer);
 
 // The header, the limits line and the prompt.

@@ -10,10 +10,10 @@
 
 namespace {
 
-// The error number of a failed write to standard output, or 0: what is still buffered is
-// written first. errno is cleared before each part is written, so it holds the failed write's
+// Writes out what standard output still buffers; the error number of any failed write to it
+// so far, or 0. errno is cleared before each part is written, so it holds the failed write's
 // error.
-int writeFailure() {
+int flushOutput() {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return 0;
     }
@@ -31,7 +31,7 @@ int main() {
     errno = 0;
     writeHeader(stdout);
     // Nobody can see the prompt, so nobody should be asked to answer it.
-    if (const int error = writeFailure()) {
+    if (const int error = flushOutput()) {
         return fail("write", error);
     }
     const EntryRead read = readEntry(0) /* standard input */;
@@ -40,7 +40,7 @@ int main() {
     }
     errno = 0;
     writeAnswer(stdout, read.entry);
-    if (const int error = writeFailure()) {
+    if (const int error = flushOutput()) {
         return fail("write", error);
     }
     // The wait only keeps the answer in view; with the output going elsewhere there is none.

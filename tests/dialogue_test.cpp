@@ -20,7 +20,7 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
     *os << '"' << c.entry << '"';
 }
 
-constexpr const char* minimum = "The minimum number of years that can be simulated is 1...";
+constexpr const char* zero = "The minimum number of years that can be simulated is 1...";
 constexpr const char* negative = "Negative number of years do not exist...";
 
 class Answers : public testing::TestWithParam<AnswerCase> {};
@@ -45,9 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AnswerCase{"1", Answer::report, nullptr}, AnswerCase{"0.5", Answer::report, nullptr},
         AnswerCase{"1e301", Answer::report, nullptr},
-        AnswerCase{"4e-4951", Answer::report, nullptr}, AnswerCase{"0", Answer::minimum, minimum},
-        AnswerCase{"-0", Answer::minimum, minimum},
-        AnswerCase{"0e-99999", Answer::minimum, minimum},
+        AnswerCase{"4e-4951", Answer::report, nullptr}, AnswerCase{"0", Answer::zero, zero},
+        AnswerCase{"-0", Answer::zero, zero}, AnswerCase{"0e-99999", Answer::zero, zero},
         AnswerCase{"-5", Answer::negative, negative},
         AnswerCase{"-4e-4951", Answer::negative, negative},
         AnswerCase{"-1e5000", Answer::negative, negative},
@@ -57,16 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"1e5000", Answer::tooLarge, "The number of years is too large to simulate..."},
         AnswerCase{"1e-5000", Answer::tooSmall,
                    "The number of years is too small to simulate..."}));
-
-// No entry reads as a NaN, yet the three tests keep their shape: none of them fires.
-TEST(Answers, NanGetsNothing) {
-    for (bool sign : {false, true}) {
-        const Entry nan{EntryKind::number, makeExtended(sign, x87::exponentMask,
-                                                        x87::integerBit | x87::integerBit >> 1)};
-        EXPECT_EQ(answerTo(nan), Answer::nothing) << "sign " << sign;
-        EXPECT_EQ(captured([&](std::FILE* out) { writeAnswer(out, nan); }), "") << "sign " << sign;
-    }
-}
 
 TEST(Answers, ReportIsTheWholeReport) {
     EXPECT_EQ(captured([](std::FILE* out) { writeAnswer(out, parseEntry("1")); }),
