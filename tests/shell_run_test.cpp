@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "{ printf 15; head -c 70000 /dev/zero | tr '\\0' 0; printf 'e-70000 left\\n'; } "
                   "> \"$1\"; { \"$0\" > /dev/null; cat; } < \"$1\"",
                   0, " left\n"},
+        // Past the first block the offset still counts back from where the reading stopped,
+        // not from the end of the file nor from its start.
+        ShellCase{"a file longer than a block",
+                  "{ printf '12abc\\n'; head -c 100000 /dev/zero | tr '\\0' x; } > \"$1\"; "
+                  "{ \"$0\" > /dev/null; head -c 4; } < \"$1\"",
+                  0, "abc\n"},
+        ShellCase{"a file read into before",
+                  "printf 'skip\\n12abc\\n' > \"$1\"; { read -r skip; \"$0\" > /dev/null; cat; } "
+                  "< \"$1\"",
+                  0, "abc\n"},
         // bash hands a short here-string over through a pipe, all of it written before the
         // program starts, so the program reads it in one block.
         ShellCase{"a pipe", "{ \"$0\" > /dev/null; cat; } <<< $'12abc\\nmore'; echo end", 0,
