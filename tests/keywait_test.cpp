@@ -53,7 +53,10 @@ TEST(KeyWait, TypeAheadIsDiscarded) {
 class MultiByteKey : public testing::TestWithParam<int> {};
 
 // What the shell reads after the program must not start with the tail of an escape sequence,
-// even when a slow link delivers the sequence in two parts (the pause in milliseconds).
+// even when a slow link delivers the sequence in two parts (the pause in milliseconds). The
+// program reads the first part no sooner than it is sent, so parts sent less than the 50 ms
+// in which the wait takes a key's rest apart reach it in time; a machine too busy to send them
+// so is no test.
 TEST_P(MultiByteKey, ConsumedWhole) {
     Session s = startSession({"/bin/sh", "-c",
                               "\"$0\"; IFS= read -r line; printf 'after:[%s]\\n' \"$line\"",
@@ -61,9 +64,16 @@ TEST_P(MultiByteKey, ConsumedWhole) {
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));
+    const auto first = std::chrono::steady_clock::now();
     send(s, "\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
     send(s, "[A");
+    const auto apart = std::chrono::steady_clock::now() - first;
+    if (apart >= std::chrono::milliseconds(50)) {
+        GTEST_SKIP() << "the two parts were sent "
+                     << std::chrono::duration_cast<std::chrono::milliseconds>(apart).count()
+                     << " ms apart, past the window in which the wait takes a key's rest";
+    }
     ASSERT_TRUE(waitForMode(s, false));
     send(s, "z\r");
     EXPECT_TRUE(readUntil(s, "after:[z]"));
