@@ -13,6 +13,11 @@ fail() {
 debian=$(sed -n '1s/^clockdrift (\([^)]*\)).*/\1/p' "$source/debian/changelog")
 test "${debian%-*}" = "$version" || fail "debian/changelog is at $debian, not $version"
 stamp=$(sed -n 's/^ -- .*>  //p' "$source/debian/changelog" | sed -n 1p)
-test "$(date -u -d "$stamp" +%F)" = "$date" || fail "debian/changelog's date is $stamp, not $date"
+# The stamp's day is its day in UTC, wherever the machine is: tried from a zone far west of UTC
+# and from one far east (POSIX zones, which need no time zone data).
+for zone in WEST+12 EAST-14; do
+    day=$(TZ=$zone date -u -d "$stamp" +%F)
+    test "$day" = "$date" || fail "debian/changelog's date is $stamp ($day in $zone), not $date"
+done
 release=$(grep -m 1 '^## [0-9]' "$source/CHANGELOG.md")
 test "$release" = "## $version ($date)" || fail "CHANGELOG.md's last release is '$release'"
