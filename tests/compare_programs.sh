@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs two builds of the program on the same entries, piped, and compares what they write byte
 # for byte: the entries of tests/corpus.txt, long ones made here, and seeded random numbers
-# across the whole extended range. Usage: compare_programs.sh [-b] REFERENCE OTHER [RUNNER ...]
+# where the figures are (finite, at the edges of that range, and where rows turn inf).
+# Usage: compare_programs.sh [-b] REFERENCE OTHER [RUNNER ...]
 # where RUNNER runs OTHER (an emulator, say), and with -b both.
 set -u
 both=
@@ -54,12 +55,24 @@ digits() { head -c "$1" /dev/zero | tr '\0' "$2"; }
 { printf '1.0000000000000000000542101086242752217003726400434970855712890625'; digits 50000 0
   echo 1; } > "$work/entry" && runner "$@"
 
-# Seeded random entries: up to 25 significant digits, exponents from -4960 to 4940.
-awk 'BEGIN { srand(2026); for (i = 0; i < 300; i++) {
-    n = int(rand() * 25) + 1; s = "";
-    for (j = 0; j < n; j++) s = s int(rand() * 10);
-    printf "%s%s.%se%d\n", (rand() < 0.1 ? "-" : ""), substr(s, 1, 1), substr(s, 2),
-        int(rand() * 9900) - 4960 } }' > "$work/random"
+# Seeded random entries of up to 25 significant digits, where the figures are: a third across
+# the range where they are finite (1e-310 to 1e305), a third at its two edges, and a third
+# close to the entries where a row turns inf (diffSeconds near 1.407e304, the flash clock near
+# 4.93e305, sidereal time near 2.95e307).
+awk 'function digits(n,   s, j) { for (j = 0; j < n; j++) s = s int(rand() * 10); return s }
+BEGIN { srand(2026); split("1.407e304 4.93e305 2.95e307", turns, " ")
+    for (i = 0; i < 300; i++) {
+        s = digits(int(rand() * 25) + 1)
+        if (i % 3 == 0) {
+            printf "%s%s.%se%d\n", (rand() < 0.05 ? "-" : ""), substr(s, 1, 1), substr(s, 2),
+                int(rand() * 616) - 310
+        } else if (i % 3 == 1) {
+            e = rand() < 0.5 ? -330 + int(rand() * 30) : 300 + int(rand() * 10)
+            printf "%s.%se%d\n", substr(s, 1, 1), substr(s, 2), e
+        } else {
+            printf "%.*e\n", length(s) + 2, turns[int(i / 3) % 3 + 1] * (0.98 + rand() * 0.04)
+        }
+    } }' > "$work/random"
 while IFS= read -r line; do
     echo "$line" > "$work/entry"
     runner "$@"
