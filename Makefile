@@ -11,8 +11,8 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 SETUP        ?= yes
 
 .PHONY: all configure build run test bench sanitize fuzz lint install uninstall installable \
-	package test-package test-bare test-autopkgtest test-pselect windows test-windows cross cross-check \
-	cross-configure test-cross test-aarch64 test-s390x clean
+	package test-package test-bare test-autopkgtest test-pselect windows test-windows cross \
+	cross-check cross-configure test-cross clean
 
 all: build
 
@@ -97,7 +97,7 @@ fuzz:
 # Warnings as errors with both compilers, then clang-tidy and cppcheck, and a licence line at
 # the top of every source, script and CMake file.
 LICENSED = '*.cpp' '*.c' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
-	Makefile .ci/run
+	Makefile .ci/run .ci/side-by-side
 # The sources of other platforms (Windows, aarch64, processors without vectors, a C library
 # without ppoll) are not built here, so clang-tidy cannot see them as their compiler does.
 LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp %_aarch64.cpp \
@@ -122,12 +122,13 @@ lint:
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
-# The program, its manual page and the library, from what make built, to the prefix the build
-# was configured with: nothing is configured or built here, and the record cmake --install
-# writes into the build is removed, so that sudo make install leaves no file there. Another
-# PREFIX is refused, since the library's folder was chosen for the build's. DESTDIR stages the
-# whole tree elsewhere.
+# The program, its manual page and the library, to the prefix the build was configured with,
+# once the build is up to date (after make, sudo make install builds nothing). The record
+# cmake --install writes into the build is removed, so that sudo make install leaves no file
+# there. Another PREFIX is refused, since the library's folder was chosen for the build's.
+# DESTDIR stages the whole tree elsewhere.
 install: installable
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD); status=$$?; \
 		rm -f $(BUILD)/install_manifest.txt; exit $$status
 
@@ -256,12 +257,6 @@ test-cross: build cross-check
 	sh tests/compare_programs.sh $(BUILD)/clock/clockdrift $(CROSS_BUILD)/clock/clockdrift \
 		$(CROSS_RUN)
 endif
-
-# The names these had before every architecture had one rule.
-test-aarch64:
-	$(MAKE) test-cross ARCH=arm64
-test-s390x:
-	$(MAKE) test-cross ARCH=s390x
 
 clean:
 	rm -rf build build-*

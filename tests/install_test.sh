@@ -23,6 +23,12 @@ fail() {
     exit 1
 }
 
+# The project's make is run as a user runs it from a shell, with none of the make variables of
+# whoever runs the tests (make test PREFIX=/usr hands its PREFIX down in MAKEFLAGS), and
+# installing no packages.
+unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD DESTDIR CMAKE_FLAGS
+export SETUP=no
+
 # Every file below a folder, one a line, sorted.
 filesIn() {
     (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
@@ -55,6 +61,10 @@ uninstalls() {
         echo "not the project's" > "$root/$file"
     done
     make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" > /dev/null
+    if [ "$how" = make ]; then
+        written=$(find "$build" -newer "$scratch/before-install" -type f ! -path "*/Testing/*")
+        test -z "$written" || fail "make install or uninstall wrote into the build: $written"
+    fi
     left=$(filesIn "$root" | tr '\n' ' ')
     test "$left" = "$(for file in $foreign; do echo "$file"; done | LC_ALL=C sort | tr '\n' ' ')" ||
         fail "left after uninstall from $root: $left"
@@ -261,14 +271,16 @@ makefile)
         make -n -C "$source" build BUILD="$build" "$@" | grep -q "configuring it again"
     }
     again PREFIX=$other || fail "make PREFIX=$other would not configure again"
+    # The whole prefix is compared, not its beginning.
+    again PREFIX="${configured%?}" || fail "make PREFIX=${configured%?} would not configure again"
+    again PREFIX="$configured/x" || fail "make PREFIX=$configured/x would not configure again"
     PREFIX=$other again || fail "PREFIX=$other make would not configure again"
     again BUILD_TYPE=Coverage || fail "make BUILD_TYPE=Coverage would not configure again"
     ! again PREFIX="$configured" || fail "make with the configured PREFIX would configure again"
     ! again || fail "a plain make would configure again"
     # make run shows the dialogue and nothing of make's, run from a shell (not from the make
     # that may be running these tests).
-    first=$(cd "$source" && printf '1\n' |
-        env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make run BUILD="$build" | sed -n 1p)
+    first=$(cd "$source" && printf '1\n' | make run BUILD="$build" | sed -n 1p)
     case $first in
     "This is a clock made jointly by"*) ;;
     *) fail "make run began with: $first" ;;
@@ -284,6 +296,26 @@ makefile)
             fail "$(cat "$scratch/refused.err")"
     done
     test ! -e "$scratch/refused" || fail "a refused make install installed something"
+    # An install that cannot be done fails make.
+    if make -s -C "$source" install BUILD="$build" DESTDIR=/dev/null/x > /dev/null 2>&1; then
+        fail "make install DESTDIR=/dev/null/x succeeded"
+    fi
+    ;;
+settings)
+    # A build of its own: a setting asked for once is kept when another is asked for later,
+    # and make install brings the build up to date before it installs.
+    own=$scratch/build
+    make -s -C "$source" configure BUILD="$own" PREFIX=/opt/kept \
+        CMAKE_FLAGS=-DBUILD_TESTING=OFF > /dev/null
+    make -s -C "$source" configure BUILD="$own" BUILD_TYPE=Debug > /dev/null
+    grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/opt/kept' "$own/CMakeCache.txt" ||
+        fail "make BUILD_TYPE=Debug after make PREFIX=/opt/kept: $(grep -e _PREFIX: \
+            "$own/CMakeCache.txt")"
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$own/CMakeCache.txt" ||
+        fail "make BUILD_TYPE=Debug did not configure for Debug"
+    make -s -C "$source" install BUILD="$own" DESTDIR="$scratch/staged" > /dev/null ||
+        fail "make install on a build never built failed"
+    test -x "$scratch/staged/opt/kept/bin/clockdrift" || fail "make install built no program"
     ;;
 *)
     fail "no step $step"
