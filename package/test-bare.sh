@@ -132,8 +132,13 @@ inChroot "$pkg" 'DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-insta
     tail -20 "$work/tools.log"
     fail "lintian and autopkgtest would not install"
 }
-tags=$(inChroot "$pkg" 'lintian --pedantic -I -E --tag-display-limit 0 /build/*.changes' 2>&1) ||
-    fail "lintian failed: $tags"
+# As nobody, as lintian would have it. The Standards-Version is the one Debian 12's lintian
+# knows: Debian 13's finds it out of date (an information, which no version can avoid in both,
+# as Debian 12's warns of one it does not know).
+tags=$(inChroot "$pkg" 'cd /build && runuser -u nobody -- env HOME=/build lintian --pedantic -I \
+    -E --tag-display-limit 0 /build/*.changes' 2>&1) || fail "lintian failed: $tags"
+tags=$(printf '%s\n' "$tags" | grep -v '^I: clockdrift source: out-of-date-standards-version ' ||
+    true)
 test -z "$tags" || fail "lintian: $tags"
 # The packages' own tests (debian/tests), with the packages installed into this system.
 inChroot "$pkg" 'cd /build && autopkgtest clockdrift_*.deb libclockdrift-digits-dev_*.deb \
