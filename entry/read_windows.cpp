@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "entry/read_some.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-// _read takes an unsigned count; the reader's blocks are far below its limit.
+// In binary mode: text mode makes each CR LF one LF and ends at a Ctrl-Z, so that the bytes
+// read would not be the bytes to put back. A CR is blank to the entry anyway. _read takes an
+// unsigned count; the reader's blocks are far below its limit.
 long readSome(int fd, char* buf, std::size_t size) {
+    (void)_setmode(fd, _O_BINARY);
     return _read(fd, buf, static_cast<unsigned>(size));
 }
 

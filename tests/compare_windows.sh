@@ -56,5 +56,25 @@ check '\n\n   \t 7\n'
 check '7'
 check '1\r\n'
 
+# A file on standard input is left just past the entry for whoever reads it next, whatever its
+# line ends, and a Ctrl-Z in it is a byte like any other.
+leftForNext() { # file content, as given to printf %b
+    count=$((count + 1))
+    printf '%b' "$1" > "$work/file"
+    { setsid -w "$linux" > /dev/null 2>&1; cat; } < "$work/file" > "$work/linux.next"
+    { "$wine" "$windows" > /dev/null 2> "$work/wine.err"; cat; } < "$work/file" \
+        > "$work/windows.next"
+    if ! cmp -s "$work/linux.next" "$work/windows.next"; then
+        printf "left for the next reader of '%s': Linux %s, Windows %s\n" "$1" \
+            "$(od -An -c "$work/linux.next" | tr -s ' ')" \
+            "$(od -An -c "$work/windows.next" | tr -s ' ')"
+        failed=$((failed + 1))
+    fi
+}
+leftForNext '5 a\nb\nc\n'
+leftForNext '5 a\r\nb\r\nc\r\n'
+leftForNext '\r\n\r\n  7 days\r\nmore\r\n'
+leftForNext '5\032 after a Ctrl-Z\r\n'
+
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
