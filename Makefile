@@ -188,7 +188,8 @@ windows: build-windows/CMakeCache.txt
 	$(CMAKE) --build build-windows -j $(JOBS) --target clockdrift
 	@ls build-windows/clock/clockdrift.exe
 
-# The unit tests for Windows under Wine, then the Windows program against the Linux one. Wine
+# The unit tests for Windows under Wine, the Windows program against the Linux one, then the
+# Windows program's key wait at a console (Wine's, on a pseudo-terminal). Wine
 # runs in a prefix of the build's own, so that another suite on this machine (or the user's
 # own Wine) never shares its server, and one server serves every run: a Wine program started
 # while the last one's server is shutting down now and then fails to start. Each test program
@@ -196,13 +197,16 @@ windows: build-windows/CMakeCache.txt
 test-windows: export WINEPREFIX = $(CURDIR)/build-windows/wine
 test-windows: build build-windows/CMakeCache.txt
 	$(CMAKE) --build build-windows -j $(JOBS)
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target console_tests
 	mkdir -p $(WINEPREFIX)
 	$(WINESERVER) -k 2> /dev/null || true
 	$(WINESERVER) -p
 	$(WINE) wineboot --init > /dev/null 2>&1 && \
 		$(CTEST) --test-dir build-windows --output-on-failure --no-tests=error -j $(JOBS) && \
 		sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe \
-			$(WINE); status=$$?; $(WINESERVER) -k; exit $$status
+			$(WINE) && \
+		CLOCKDRIFT_WINE=$(WINE) CLOCKDRIFT_WINDOWS_PROGRAM=$(CURDIR)/build-windows/clock/clockdrift.exe \
+			$(BUILD)/tests/console_tests --gtest_brief=1; status=$$?; $(WINESERVER) -k; exit $$status
 
 # The program for another of Debian's architectures (a row of cmake/architectures.txt),
 # cross-built with Debian's cross compiler on MPFR (or on the x87 unit for i386) with MPFR and

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// The Windows program's key wait at a console: Wine gives a program started on a
+// pseudo-terminal a console there. make test-windows runs these with CLOCKDRIFT_WINE, the Wine
+// to run it with, and CLOCKDRIFT_WINDOWS_PROGRAM, the program.
+#include "terminal.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Wine draws the console with escape sequences, and moves the cursor over blanks rather than
+// writing them: what the console shows, line ends as LF.
+std::string shown(std::string_view raw) {
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\x1b' && i + 1 < raw.size() && raw[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < raw.size() && (raw[end] < '@' || raw[end] > '~')) {
+                ++end;
+            }
+            if (end < raw.size() && raw[end] == 'C') {
+                const int count =
+                    end > i + 2 ? std::atoi(std::string(raw.substr(i + 2)).c_str()) : 1;
+                text.append(static_cast<std::size_t>(count), ' ');
+            }
+            i = end;
+        } else if (raw[i] == '\x1b' && i + 1 < raw.size() && raw[i + 1] == ']') {
+            const std::size_t end = raw.find('\a', i);
+            i = end == std::string_view::npos ? raw.size() : end;
+        } else if (raw[i] != '\r') {
+            text += raw[i];
+        }
+    }
+    return text;
+}
+
+// Under Wine the console draws slowly: a minute for what the test waits to see.
+bool shows(Session& s, std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (shown(s.output).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline || !running(s)) {
+            collect(s, 100ms);
+            return shown(s.output).find(text) != std::string::npos;
+        }
+        collect(s, 50ms);
+    }
+    return true;
+}
+
+constexpr std::string_view lastLine =
+    "Difference in time using 10000 digits of PI = 0.00750072 seconds";
+
+class Console : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (wine.empty() || program.empty()) {
+            GTEST_SKIP()
+                << "set CLOCKDRIFT_WINE and CLOCKDRIFT_WINDOWS_PROGRAM (make test-windows does)";
+        }
+    }
+
+    // The program at a console of its own, typed at once Wine has the terminal raw: Wine's
+    // console reads keys from then on (typed earlier, the terminal's line discipline takes them).
+    Session start(std::optional<std::string> piped = std::nullopt) {
+        Session s = startSession({wine, program}, std::move(piped));
+        EXPECT_TRUE(waitForMode(s, true)) << "Wine's console never took the terminal";
+        return s;
+    }
+
+    // The report is on the console, and the program is still there a moment after.
+    void waitsAfterTheReport(Session& s) {
+        ASSERT_TRUE(shows(s, lastLine)) << shown(s.output);
+        collect(s, 500ms);
+        EXPECT_TRUE(running(s)) << "ended without a key";
+    }
+
+    std::string wine = fromEnvironment("CLOCKDRIFT_WINE");
+    std::string program = fromEnvironment("CLOCKDRIFT_WINDOWS_PROGRAM");
+};
+
+TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
+    Session s = start();
+    ASSERT_TRUE(shows(s, "Enter the number of years to simulate: ")) << shown(s.output);
+    send(s, "1\r");
+    waitsAfterTheReport(s);
+    send(s, "x");
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+// The rest of a pasted block, typed before the wait, is not the key it waits for.
+TEST_F(Console, KeysTypedBeforeTheWaitDoNotEndIt) {
+    Session s = start();
+    ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
+    send(s, "1\rpasted");
+    waitsAfterTheReport(s);
+    send(s, "x");
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+// An arrow comes to the program as two codes: one key ends the wait.
+TEST_F(Console, AnArrowIsOneKey) {
+    Session s = start();
+    ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
+    send(s, "1\r");
+    waitsAfterTheReport(s);
+    send(s, "\x1b[A");
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+// The entry from a pipe, and still a wait at the console. (Wine reads no key from the terminal
+// for a program whose standard input is elsewhere, so none can end it here: the terminal is
+// hung up instead.)
+TEST_F(Console, PipedInputStillWaitsAtTheConsole) {
+    Session s = startSession({wine, program}, "1\n");
+    waitsAfterTheReport(s);
+    hangUp(s);
+    (void)finish(s);
+}
+
+// With the output going to a file nobody sees the report, and nothing is waited for.
+TEST_F(Console, OutputElsewhereDoesNotWait) {
+    Session s =
+        startSession({"/bin/sh", "-c", "printf '1\\n' | \"$0\" \"$1\" > /dev/null; echo ended $?",
+                      wine, program});
+    EXPECT_TRUE(shows(s, "ended 0")) << shown(s.output);
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+} // namespace
