@@ -90,7 +90,9 @@ grep -qx 'The difference in number of seconds =  12776' "$work/run.log" || {
 }
 log "make test, as the README has it"
 inChroot "$quick" 'cd /root/clockdrift && make test' > "$work/test.log" 2>&1 || {
-    tail -80 "$work/test.log"
+    # What each failed test wrote, then the end of the run.
+    sed -n '/\*\*\*Failed\|\*\*\*Timeout/,/^ *[0-9]*\/[0-9]* Test *#/p' "$work/test.log" | head -200
+    tail -40 "$work/test.log"
     fail "make test failed"
 }
 grep -E 'tests passed|installing' "$work/run.log" "$work/test.log" | sed 's/^[^:]*://'
@@ -120,7 +122,9 @@ inChroot "$pkg" 'chown -R nobody /build'
 log "dpkg-buildpackage as nobody, with the tests"
 inChroot "$pkg" 'cd /build && runuser -u nobody -- env HOME=/build sh build-source.sh .' \
     > "$work/package.log" 2>&1 || {
-    tail -80 "$work/package.log"
+    sed -n '/\*\*\*Failed\|\*\*\*Timeout/,/^ *[0-9]*\/[0-9]* Test *#/p' "$work/package.log" |
+        head -200
+    tail -60 "$work/package.log"
     fail "the package build failed"
 }
 grep -q "tests passed, 0 tests failed" "$work/package.log" || fail "the package build ran no tests"
