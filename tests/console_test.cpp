@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,11 @@ std::string shown(std::string_view raw) {
                 ++end;
             }
             if (end < raw.size() && raw[end] == 'C') {
-                const int count =
-                    end > i + 2 ? std::atoi(std::string(raw.substr(i + 2)).c_str()) : 1;
-                text.append(static_cast<std::size_t>(count), ' ');
+                std::size_t count = 0;
+                for (std::size_t k = i + 2; k < end && raw[k] >= '0' && raw[k] <= '9'; ++k) {
+                    count = count * 10 + static_cast<std::size_t>(raw[k] - '0');
+                }
+                text.append(count == 0 ? 1 : count, ' ');
             }
             i = end;
         } else if (raw[i] == '\x1b' && i + 1 < raw.size() && raw[i + 1] == ']') {
