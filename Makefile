@@ -122,13 +122,12 @@ lint:
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
-# The program, its manual page and the library, to the prefix the build was configured with,
-# once the build is up to date (after make, sudo make install builds nothing). The record
-# cmake --install writes into the build is removed, so that sudo make install leaves no file
-# there. Another PREFIX is refused, since the library's folder was chosen for the build's.
-# DESTDIR stages the whole tree elsewhere.
+# The program, its manual page and the library, from what make built, to the prefix the build
+# was configured with: nothing is configured or built here, and the record cmake --install
+# writes into the build is removed, so that sudo make install leaves no file there. Another
+# PREFIX is refused, since the library's folder was chosen for the build's. DESTDIR stages the
+# whole tree elsewhere.
 install: installable
-	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD); status=$$?; \
 		rm -f $(BUILD)/install_manifest.txt; exit $$status
 

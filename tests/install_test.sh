@@ -302,8 +302,8 @@ makefile)
     fi
     ;;
 settings)
-    # A build of its own: a setting asked for once is kept when another is asked for later,
-    # and make install brings the build up to date before it installs.
+    # A build of its own, configured only: a setting asked for once is kept when another is
+    # asked for later.
     own=$scratch/build
     make -s -C "$source" configure BUILD="$own" PREFIX=/opt/kept \
         CMAKE_FLAGS=-DBUILD_TESTING=OFF > /dev/null
@@ -313,9 +313,6 @@ settings)
             "$own/CMakeCache.txt")"
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$own/CMakeCache.txt" ||
         fail "make BUILD_TYPE=Debug did not configure for Debug"
-    make -s -C "$source" install BUILD="$own" DESTDIR="$scratch/staged" > /dev/null ||
-        fail "make install on a build never built failed"
-    test -x "$scratch/staged/opt/kept/bin/clockdrift" || fail "make install built no program"
     ;;
 *)
     fail "no step $step"
