@@ -205,6 +205,7 @@ test-windows: build build-windows/CMakeCache.txt
 		sh tests/compare_windows.sh $(BUILD)/clock/clockdrift build-windows/clock/clockdrift.exe \
 			$(WINE) && \
 		CLOCKDRIFT_WINE=$(WINE) CLOCKDRIFT_WINDOWS_PROGRAM=$(CURDIR)/build-windows/clock/clockdrift.exe \
+		CLOCKDRIFT_KEYWAIT_PROBE=$(CURDIR)/build-windows/tests/keywait_probe.exe \
 			$(BUILD)/tests/console_tests --gtest_brief=1; status=$$?; $(WINESERVER) -k; exit $$status
 
 # The program for another of Debian's architectures (a row of cmake/architectures.txt),

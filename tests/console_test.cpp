@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Windows program's key wait at a console: Wine gives a program started on a
 // pseudo-terminal a console there. make test-windows runs these with CLOCKDRIFT_WINE, the Wine
-// to run it with, and CLOCKDRIFT_WINDOWS_PROGRAM, the program.
+// to run it with, CLOCKDRIFT_WINDOWS_PROGRAM, the program, and CLOCKDRIFT_KEYWAIT_PROBE, its key
+// wait in a program that says what is left after it.
 #include "terminal.h"
 
 #include <chrono>
@@ -68,16 +69,17 @@ constexpr std::string_view lastLine =
 class Console : public testing::Test {
   protected:
     void SetUp() override {
-        if (wine.empty() || program.empty()) {
-            GTEST_SKIP()
-                << "set CLOCKDRIFT_WINE and CLOCKDRIFT_WINDOWS_PROGRAM (make test-windows does)";
+        if (wine.empty() || program.empty() || probe.empty()) {
+            GTEST_SKIP() << "set CLOCKDRIFT_WINE, CLOCKDRIFT_WINDOWS_PROGRAM and "
+                            "CLOCKDRIFT_KEYWAIT_PROBE (make test-windows does)";
         }
     }
 
-    // The program at a console of its own, typed at once Wine has the terminal raw: Wine's
+    // A program at a console of its own, typed at once Wine has the terminal raw: Wine's
     // console reads keys from then on (typed earlier, the terminal's line discipline takes them).
-    Session start(std::optional<std::string> piped = std::nullopt) {
-        Session s = startSession({wine, program}, std::move(piped));
+    Session start() { return startAtConsole(program); }
+    Session startAtConsole(const std::string& windowsProgram) {
+        Session s = startSession({wine, windowsProgram});
         EXPECT_TRUE(waitForMode(s, true)) << "Wine's console never took the terminal";
         return s;
     }
@@ -91,6 +93,7 @@ class Console : public testing::Test {
 
     std::string wine = fromEnvironment("CLOCKDRIFT_WINE");
     std::string program = fromEnvironment("CLOCKDRIFT_WINDOWS_PROGRAM");
+    std::string probe = fromEnvironment("CLOCKDRIFT_KEYWAIT_PROBE");
 };
 
 TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
@@ -120,6 +123,22 @@ TEST_F(Console, AnArrowIsOneKey) {
     waitsAfterTheReport(s);
     send(s, "\x1b[A");
     EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+// The console gives these keys as two codes, 0xE0 and the key's. Were the second left unread, the
+// next read of the console in that process would take it for a key of its own.
+TEST_F(Console, NothingOfATwoCodeKeyIsLeft) {
+    for (const std::string_view key : {"\x1b[A", "\x1b[3~"}) { // up arrow, Delete
+        SCOPED_TRACE(testing::PrintToString(std::string(key)));
+        Session s = startAtConsole(probe);
+        ASSERT_TRUE(shows(s, "waiting for a key")) << shown(s.output);
+        collect(s, 500ms); // what comes before the wait is discarded by it
+        send(s, key);
+        ASSERT_TRUE(shows(s, "left after it:")) << shown(s.output);
+        EXPECT_TRUE(exitedZero(finish(s)));
+        EXPECT_TRUE(shown(s.output).find("left after it: nothing") != std::string::npos)
+            << shown(s.output);
+    }
 }
 
 // The entry from a pipe, and still a wait at the console. (Wine reads no key from the terminal
