@@ -39,6 +39,11 @@ log() {
     printf 'test-bare %s: %s\n' "$release" "$*"
 }
 
+# What each failed test of a CTest run wrote, from the run's log.
+failedTests() { # LOG
+    sed -n '/\*\*\*Failed\|\*\*\*Timeout/,/^ *[0-9]*\/[0-9]* Test *#/p' "$1" | head -200
+}
+
 # The tree as make package exports it (tracked files, uncommitted changes included): the
 # upstream tarball and debian.tar.
 bash "$source/package/export-source.sh" "$work/source" > /dev/null
@@ -90,8 +95,7 @@ grep -qx 'The difference in number of seconds =  12776' "$work/run.log" || {
 }
 log "make test, as the README has it"
 inChroot "$quick" 'cd /root/clockdrift && make test' > "$work/test.log" 2>&1 || {
-    # What each failed test wrote, then the end of the run.
-    sed -n '/\*\*\*Failed\|\*\*\*Timeout/,/^ *[0-9]*\/[0-9]* Test *#/p' "$work/test.log" | head -200
+    failedTests "$work/test.log"
     tail -40 "$work/test.log"
     fail "make test failed"
 }
@@ -122,8 +126,7 @@ inChroot "$pkg" 'chown -R nobody /build'
 log "dpkg-buildpackage as nobody, with the tests"
 inChroot "$pkg" 'cd /build && runuser -u nobody -- env HOME=/build sh build-source.sh .' \
     > "$work/package.log" 2>&1 || {
-    sed -n '/\*\*\*Failed\|\*\*\*Timeout/,/^ *[0-9]*\/[0-9]* Test *#/p' "$work/package.log" |
-        head -200
+    failedTests "$work/package.log"
     tail -60 "$work/package.log"
     fail "the package build failed"
 }
