@@ -3,10 +3,12 @@
 // pseudo-terminal a console there. make test-windows runs these with CLOCKDRIFT_WINE, the Wine
 // to run it with, CLOCKDRIFT_WINDOWS_PROGRAM, the program, and CLOCKDRIFT_KEYWAIT_PROBE, its key
 // wait in a program that says what is left after it.
+#include "scratch.h"
 #include "terminal.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -141,14 +143,23 @@ TEST_F(Console, NothingOfATwoCodeKeyIsLeft) {
     }
 }
 
-// The entry from a pipe, and still a wait at the console. (Wine reads no key from the terminal
-// for a program whose standard input is elsewhere, so none can end it here: the terminal is
-// hung up instead.)
-TEST_F(Console, PipedInputStillWaitsAtTheConsole) {
-    Session s = startSession({wine, program}, "1\n");
-    waitsAfterTheReport(s);
-    hangUp(s);
-    (void)finish(s);
+// The entry from a pipe or a file, and still a wait at the console. (Wine reads no key from the
+// terminal for a program whose standard input is elsewhere, so none can end it here: the
+// terminal is hung up instead.)
+TEST_F(Console, InputElsewhereStillWaitsAtTheConsole) {
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string file = scratch / "entry";
+    std::ofstream(file) << "1\r\n";
+    const std::string redirect = "exec \"$0\" \"$1\" < \"$2\"";
+    const std::vector<std::string> fromFile = {"/bin/sh", "-c", redirect, wine, program, file};
+    for (const bool piped : {true, false}) {
+        SCOPED_TRACE(piped ? "from a pipe" : "from a file");
+        Session s = piped ? startSession({wine, program}, "1\n") : startSession(fromFile);
+        waitsAfterTheReport(s);
+        hangUp(s);
+        (void)finish(s);
+    }
 }
 
 // With the output going to a file nobody sees the report, and nothing is waited for.
