@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,8 +78,7 @@ class Console : public testing::Test {
 
     // A program at a console of its own, typed at once Wine has the terminal raw: Wine's
     // console reads keys from then on (typed earlier, the terminal's line discipline takes them).
-    Session start() { return startAtConsole(program); }
-    Session startAtConsole(const std::string& windowsProgram) {
+    Session start(const std::string& windowsProgram) {
         Session s = startSession({wine, windowsProgram});
         EXPECT_TRUE(waitForMode(s, true)) << "Wine's console never took the terminal";
         return s;
@@ -99,7 +97,7 @@ class Console : public testing::Test {
 };
 
 TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
-    Session s = start();
+    Session s = start(program);
     ASSERT_TRUE(shows(s, "Enter the number of years to simulate: ")) << shown(s.output);
     send(s, "1\r");
     waitsAfterTheReport(s);
@@ -109,7 +107,7 @@ TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
 
 // The rest of a pasted block, typed before the wait, is not the key it waits for.
 TEST_F(Console, KeysTypedBeforeTheWaitDoNotEndIt) {
-    Session s = start();
+    Session s = start(program);
     ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
     send(s, "1\rpasted");
     waitsAfterTheReport(s);
@@ -119,7 +117,7 @@ TEST_F(Console, KeysTypedBeforeTheWaitDoNotEndIt) {
 
 // An arrow comes to the program as two codes: one key ends the wait.
 TEST_F(Console, AnArrowIsOneKey) {
-    Session s = start();
+    Session s = start(program);
     ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
     send(s, "1\r");
     waitsAfterTheReport(s);
@@ -132,7 +130,7 @@ TEST_F(Console, AnArrowIsOneKey) {
 TEST_F(Console, NothingOfATwoCodeKeyIsLeft) {
     for (const std::string_view key : {"\x1b[A", "\x1b[3~"}) { // up arrow, Delete
         SCOPED_TRACE(testing::PrintToString(std::string(key)));
-        Session s = startAtConsole(probe);
+        Session s = start(probe);
         ASSERT_TRUE(shows(s, "waiting for a key")) << shown(s.output);
         collect(s, 500ms); // what comes before the wait is discarded by it
         send(s, key);
