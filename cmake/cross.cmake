@@ -1,11 +1,21 @@
 # SPDX-License-Identifier: MIT
 # Cross-compiling for one of Debian's architectures with Debian's cross compiler: pass
-# -DCLOCKDRIFT_ARCH=<Debian name> (a row of architectures.txt) and -DCLOCKDRIFT_SYSROOT=<the
-# folder where sysroot.sh unpacked MPFR and GMP for it>. The tests then run under qemu-user.
+# -DCLOCKDRIFT_ARCH=<Debian name> (a row of tools/architectures.txt, which holds all that
+# differs) and -DCLOCKDRIFT_SYSROOT=<a folder for MPFR and GMP>, as the preset cross does. A
+# sysroot folder that is not there yet is made first (tools/sysroot.sh); one that is, is used
+# as it is. The tests then run under qemu-user.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_ARCH CLOCKDRIFT_SYSROOT)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/architectures.txt row REGEX "^${CLOCKDRIFT_ARCH} ")
+set(table ${CMAKE_CURRENT_LIST_DIR}/../tools/architectures.txt)
+file(STRINGS ${table} row REGEX "^${CLOCKDRIFT_ARCH} ")
 if(NOT CLOCKDRIFT_ARCH OR NOT row)
-    message(FATAL_ERROR "CLOCKDRIFT_ARCH must name a row of cmake/architectures.txt")
+    message(FATAL_ERROR "CLOCKDRIFT_ARCH (ARCH for the preset) must name a row of ${table}")
+endif()
+if(NOT EXISTS "${CLOCKDRIFT_SYSROOT}")
+    execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tools/sysroot.sh ${CLOCKDRIFT_ARCH}
+                            ${CLOCKDRIFT_SYSROOT} RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "No sysroot for ${CLOCKDRIFT_ARCH} in ${CLOCKDRIFT_SYSROOT} (above)")
+    endif()
 endif()
 string(REGEX REPLACE " +" ";" row "${row}")
 list(GET row 1 processor)
@@ -20,7 +30,8 @@ set(CMAKE_CXX_COMPILER ${triplet}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${libdir})
 
 set(sysroot ${CLOCKDRIFT_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${sysroot})
+# A consumer of a tree installed elsewhere names that tree as a root too.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${triplet} ${sysroot})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

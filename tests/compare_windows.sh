@@ -2,21 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Runs the Linux and the Windows program (under Wine) on the same entries, piped, and compares
 # what they write: the same bytes once the Windows CR LF line ends are made LF, and CR LF on
-# every Windows line. Usage: compare_windows.sh LINUX_EXE WINDOWS_EXE WINE
+# every Windows line. Run it under tools/wine.sh, which keeps one Wine server for all the runs.
+# Usage: compare_windows.sh LINUX_EXE WINDOWS_EXE WINE
 set -u
 linux=$1 windows=$2 wine=$3
 work=$(mktemp -d)
-export WINEDEBUG=-all
-# One Wine server for all the runs, rather than one started and stopped around each (a program
-# started while a server shuts down can fail to start). It sits beside the runner (the
-# wineserver command on the PATH comes only with the wine package). Whoever started it keeps
-# it; otherwise it is stopped at the end.
-server=$(dirname "$wine")/wineserver
-if "$server" -p 2> /dev/null; then
-    trap '"$server" -k; rm -rf "$work"' EXIT
-else
-    trap 'rm -rf "$work"' EXIT
-fi
+trap 'rm -rf "$work"' EXIT
 
 runWindows() {
     printf '%b' "$1" | "$wine" "$windows" > "$work/windows.raw" 2> "$work/wine.err"

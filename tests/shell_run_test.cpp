@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ShellCase{"full device", "printf '1\\n' | \"$0\" 2>&1 >/dev/full", 1,
                   "clockdrift: write error: No space left on device\n"},
-        ShellCase{"closed output", "printf '1\\n' | \"$0\" 2>&1 >&-", 1,
+        // A library preloaded into every program (libfaketime, as reproducibility builders
+        // use it) can take the closed descriptor as it starts: the program starts without.
+        ShellCase{"closed output", "printf '1\\n' | (unset LD_PRELOAD; exec \"$0\" 2>&1 >&-)", 1,
                   "clockdrift: write error: Bad file descriptor\n"},
         // The header fits under the limit of 512 bytes, the report does not.
         ShellCase{"file size limit",
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "clockdrift: write error: File too large\n"},
         ShellCase{"directory as input", "\"$0\" < / 2>&1 >/dev/null", 1,
                   "clockdrift: read error: Is a directory\n"},
-        ShellCase{"closed input", "\"$0\" <&- 2>&1 >/dev/null", 1,
+        ShellCase{"closed input", "(unset LD_PRELOAD; exec \"$0\" <&- 2>&1 >/dev/null)", 1,
                   "clockdrift: read error: Bad file descriptor\n"},
         ShellCase{"end of input is an answer", "\"$0\" < /dev/null 2>&1 >/dev/null", 0, ""},
         // A reader that has gone ends the program the usual way, not with a message.

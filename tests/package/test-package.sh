@@ -11,7 +11,7 @@
 # are left there, as make package leaves them.
 # Usage: test-package.sh [OUT]
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 keep=${1:-}
 declare -a works=()
 trap 'rm -rf "${works[@]}"' EXIT
@@ -42,7 +42,7 @@ workIn() {
 build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
     local work=$1 mask=$2
     shift 2
-    (umask "$mask" && bash "$source/package/export-source.sh" "$work/out" > /dev/null) ||
+    (umask "$mask" && bash "$source/tools/export-source.sh" "$work/out" > /dev/null) ||
         fail "the export failed"
     local as=()
     if [ "$(id -u)" = 0 ]; then
@@ -51,7 +51,7 @@ build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
     fi
     if ! (cd "$work/out" && umask "$mask" &&
         "${as[@]}" env -u DEB_BUILD_OPTIONS -u DEB_BUILD_PROFILES HOME="$work/out" \
-            setsid sh "$source/package/build-source.sh" . "$@" \
+            setsid sh "$source/tools/build-source.sh" . "$@" \
             < /dev/null > "$work/build.log" 2>&1); then
         tail -50 "$work/build.log"
         fail "the build in $work failed"
@@ -139,7 +139,7 @@ expectFiles() { # PACKAGE FILE...
     shift
     got=$(filesOf "$deb")
     test "$got" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ||
-        fail "${deb##*/} holds: $(echo $got)"
+        fail "${deb##*/} holds: $(printf "%s\n" "$got" | xargs)"
 }
 expectFiles "$program" usr/bin/clockdrift usr/share/man/man1/clockdrift.1.gz \
     usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/changelog.gz \
@@ -176,18 +176,3 @@ flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$root/usr" \
 # shellcheck disable=SC2086 # the flags are meant to split
 c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$second/plugin.so"
 echo "the archive links into a shared object"
-
-# Without the Debian tools make package stops with a message instead of building less.
-mkdir "$second/bin"
-for tool in /usr/bin/* /bin/*; do
-    case ${tool##*/} in
-    dpkg-buildpackage | dh) ;;
-    *) ln -sf "$tool" "$second/bin/" ;;
-    esac
-done
-if (cd "$source" && PATH=$second/bin make package > "$second/nodev.log" 2>&1); then
-    fail "make package succeeded without dpkg-buildpackage"
-fi
-grep -q "needs dpkg-dev and debhelper" "$second/nodev.log" ||
-    fail "no word of dpkg-dev: $(cat "$second/nodev.log")"
-echo "without dpkg-dev make package says so"

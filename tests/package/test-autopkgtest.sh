@@ -16,19 +16,14 @@ command -v autopkgtest > /dev/null || fail "autopkgtest is not installed (Debian
 dsc=$(ls "$out"/clockdrift_*.dsc 2> /dev/null) || fail "no packages in $out: run make package"
 
 packages="clockdrift libclockdrift-digits-dev"
-before=
-for pkg in $packages; do
-    if dpkg-query -W -f='${Status}' "$pkg" 2> /dev/null | grep -q 'install ok installed'; then
-        before="$before $pkg"
-    fi
-done
+# shellcheck disable=SC2086 # one word a package
+missing=" $(sh "$(dirname "$0")/../../tools/missing.sh" $packages | xargs) "
 status=0
 autopkgtest "$out"/clockdrift_*.deb "$out"/libclockdrift-digits-dev_*.deb "$dsc" -- null ||
     status=$?
 for pkg in $packages; do
-    case " $before " in
-    *" $pkg "*) ;;
-    *) dpkg --purge "$pkg" > /dev/null 2>&1 || true ;;
+    case $missing in
+    *" $pkg "*) dpkg --purge "$pkg" > /dev/null 2>&1 || true ;;
     esac
 done
 test "$status" = 0 || fail "autopkgtest failed ($status)"

@@ -1,0 +1,17 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# find_package refuses another major version.
+# Usage: cmake-version.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+. "$(dirname "$0")/common.sh"
+
+# Another major version is another library: find_package refuses it, earlier or later.
+major=${version%%.*}
+for wanted in "$((major - 1)).9" "$((major + 1)).0"; do
+    if configureConsumer "$scratch/wants-$wanted" "$stage" -DCLOCKDRIFT_WANTED="$wanted" \
+        > "$scratch/log" 2>&1; then
+        fail "find_package(clockdrift $wanted) took version $version"
+    fi
+    grep -q "clockdriftConfig.cmake, version: $version" "$scratch/log" ||
+        fail "find_package(clockdrift $wanted) failed, but not for its version:" \
+            "$(cat "$scratch/log")"
+done

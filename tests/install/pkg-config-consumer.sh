@@ -1,0 +1,31 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# A program and a shared object built with pkg-config's flags.
+# Usage: pkg-config-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+. "$(dirname "$0")/common.sh"
+
+pc=$stage/$libdir/pkgconfig
+modversion=$(PKG_CONFIG_PATH=$pc pkg-config --modversion clockdrift-digits)
+test "$modversion" = "$version" || fail "pkg-config --modversion gives $modversion"
+if [ "$configured" = /usr ]; then
+    # Under /usr the file names /usr, so that pkg-config leaves the system folders out of
+    # its flags; a staged copy is told where it is.
+    grep -qx "prefix=/usr" "$pc/clockdrift-digits.pc" || fail "prefix is not /usr"
+    define=--define-variable=prefix=$stage
+else
+    # Elsewhere it finds its tree from where it lies, wherever the tree was installed.
+    grep -qx 'prefix=${pcfiledir}/[./]*' "$pc/clockdrift-digits.pc" ||
+        fail "prefix is not found from where the file lies"
+    define=
+fi
+flags=$(PKG_CONFIG_PATH=$pc pkg-config $define --cflags --libs clockdrift-digits)
+case " $flags " in
+*" -lclockdrift-digits "*) ;;
+*) fail "unexpected flags: $flags" ;;
+esac
+# shellcheck disable=SC2086 # the flags are meant to split
+"${CXX:-c++}" "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
+    -o "$scratch/consumer-pc"
+$RUN "$scratch/consumer-pc"
+# shellcheck disable=SC2086
+"${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$scratch/plugin.so"

@@ -1,0 +1,211 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# tools/setup.sh, which make and .ci/run call first, and tools/missing.sh, the one way it asks
+# dpkg: what they install, ask for or leave alone in each case. dpkg-query and apt-config are
+# the real ones, reading a package database and an apt configuration of the test's own
+# (DPKG_ADMINDIR, APT_CONFIG); apt-get, dpkg and id are stand-ins that answer according to
+# their arguments. Then the apt-get lines of doc/install.md, held to tools/packages.txt.
+# Usage: setup_test.sh SOURCE_DIR
+set -eu
+source=$1
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-setup.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    printf '%s\n' "$*" >&2
+    exit 1
+}
+group() {
+    awk -v group="$1" '$1 == group { $1 = ""; print }' "$source/tools/packages.txt" | xargs
+}
+run=$(group run)
+tests=$(group test)
+if [ -z "$run" ] || [ -z "$tests" ]; then
+    fail "no run or test group in tools/packages.txt"
+fi
+release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+
+# A package database: each package given is installed, with the status given after a slash.
+database() { # PACKAGE[/STATUS]...
+    rm -rf "$scratch/dpkg"
+    mkdir -p "$scratch/dpkg/updates"
+    : > "$scratch/dpkg/available"
+    for entry; do
+        status=${entry#*/}
+        test "$status" != "$entry" || status="install ok installed"
+        printf 'Package: %s\nStatus: %s\nMaintainer: m\nArchitecture: all\nVersion: 1\n' \
+            "${entry%%/*}" "$status"
+        printf 'Description: d\n\n'
+    done > "$scratch/dpkg/status"
+}
+export DPKG_ADMINDIR="$scratch/dpkg"
+
+# The one way to ask: installed, removed with its configuration kept, half configured, unknown.
+database a b/"deinstall ok config-files" c/"install ok half-configured" d
+got=$(sh "$source/tools/missing.sh" a b c d e | xargs)
+test "$got" = "b c e" || fail "missing.sh a b c d e gave [$got], not [b c e]"
+test -z "$(sh "$source/tools/missing.sh")" || fail "missing.sh with no package named one"
+
+# apt's configuration: its folders below a root of the test's own, the lists given relatively,
+# as apt's defaults are, so that only the configured path finds them.
+root=$scratch/root
+mkdir -p "$root/etc/apt/apt.conf.d" "$root/var/lib/apt/lists" "$scratch/elsewhere/lists"
+printf 'Dir "%s/";\nDir::State "var/lib/apt/";\nDir::State::Lists "lists/";\n' "$root" \
+    > "$scratch/apt.conf"
+export APT_CONFIG="$scratch/apt.conf"
+
+# The stand-ins: apt-get writes each call to $scratch/calls, its verb and its packages, and
+# fails as often as $scratch/failures-<verb> says; dpkg knows the foreign architectures of
+# $scratch/architectures and adds to them; id says $FAKE_UID.
+bin=$scratch/bin
+mkdir -p "$bin"
+cat > "$bin/apt-get" << 'EOF'
+#!/bin/sh
+verb= packages=
+for word; do
+    case $word in
+    -*) ;;
+    update | install) verb=$word ;;
+    *) test -n "$verb" || { echo "apt-get stand-in: no verb in: $*" >&2; exit 100; }
+       packages="$packages $word" ;;
+    esac
+done
+echo "$verb$packages" >> "$SCRATCH/calls"
+failures=$(cat "$SCRATCH/failures-$verb")
+if [ "$failures" -gt 0 ]; then
+    echo $((failures - 1)) > "$SCRATCH/failures-$verb"
+    echo "E: Failed to fetch"
+    exit 100
+fi
+EOF
+cat > "$bin/dpkg" << 'EOF'
+#!/bin/sh
+case $1 in
+--print-foreign-architectures) cat "$SCRATCH/architectures" ;;
+--add-architecture) echo "$2" >> "$SCRATCH/architectures"; echo "add $2" >> "$SCRATCH/calls" ;;
+*) echo "dpkg stand-in: $*" >&2; exit 2 ;;
+esac
+EOF
+cat > "$bin/id" << 'EOF'
+#!/bin/sh
+case $1 in
+-u) echo "$FAKE_UID" ;;
+*) echo "id stand-in: $*" >&2; exit 1 ;;
+esac
+EOF
+chmod +x "$bin"/*
+# A PATH without CMake or a C++ compiler: every other command of this machine's.
+bare=$scratch/bare
+mkdir -p "$bare"
+for tool in /usr/bin/* /bin/*; do
+    case ${tool##*/} in
+    cmake | c++ | g++) ;;
+    *) ln -sf "$tool" "$bare/" ;;
+    esac
+done
+
+# One case: the user, SETUP, whether a package build is running, what is installed, what apt's
+# lists folder holds, how often apt-get install and apt-get update fail, the compilers, the
+# arguments ([--check] LABEL: GROUP...); then what apt-get and dpkg were asked to do (one call
+# a line), the exit status and what was said (a pattern; empty: nothing at all).
+check() { # NAME UID SETUP PACKAGE_BUILD INSTALLED LISTS FAILURES TOOLS GROUPS CALLS STATUS SAID
+    name=$1
+    # shellcheck disable=SC2086 # one word a package
+    database $5
+    rm -f "$root/var/lib/apt/lists"/* "$scratch/elsewhere/lists"/* "$scratch/calls"
+    : > "$scratch/architectures"
+    list_name=deb.debian.org_debian_dists_${release}_main_binary-amd64_
+    for list in $6; do
+        : > "$root/var/lib/apt/lists/$list_name$list"
+    done
+    # The opposite where a path taken relative to the working folder would look.
+    test -n "$6" || : > "$scratch/elsewhere/lists/${list_name}Packages"
+    echo "${7%/*}" > "$scratch/failures-install"
+    echo "${7#*/}" > "$scratch/failures-update"
+    path=$bin:$PATH
+    test "$8" = compilers || path=$bin:$bare
+    status=0
+    option=
+    label=${9%%: *}
+    case $label in
+    --check\ *) option=--check label=${label#--check } ;;
+    esac
+    # shellcheck disable=SC2086 # one word a group
+    (cd "$scratch/elsewhere" && env PATH="$path" SCRATCH="$scratch" FAKE_UID="$2" SETUP="$3" \
+        DEB_RULES_REQUIRES_ROOT="$4" sh "$source/tools/setup.sh" $option "$label" ${9#*: }) \
+        > "$scratch/said" 2>&1 || status=$?
+    calls=$(cat "$scratch/calls" 2> /dev/null || true)
+    test "$calls" = "${10}" || fail "$name: apt-get and dpkg were asked: [$calls], not [${10}]"
+    test "$status" = "${11}" || fail "$name: exit status $status, not ${11}: $(cat "$scratch/said")"
+    if [ -z "${12}" ]; then
+        test ! -s "$scratch/said" || fail "$name: said [$(cat "$scratch/said")]"
+    else
+        grep -qx -- "${12}" "$scratch/said" || fail "$name: said [$(cat "$scratch/said")]"
+    fi
+}
+
+all="$run $tests"
+others=$(echo "$tests" | cut -d' ' -f2-)
+first=${tests%% *}
+x="make test: installing the Debian packages it needs"
+sudo="sudo apt-get update \&\& sudo apt-get install"
+c=compilers
+check "all there" 0 yes "" "$all" Packages 0/0 $c "make test: run test" "" 0 ''
+check "root, some there" 0 yes "" "$run $first" Packages.lz4 0/0 $c "make test: run test" \
+    "install $others" 0 "$x: $others"
+check "root, run alone" 0 yes "" "" Packages.xz 0/0 $c "make run: run" "install $run" 0 \
+    "make run: installing the Debian packages it needs: $run"
+check "root, no lists" 0 yes "" "$run" "" 0/0 $c "make test: run test" "update
+install $tests" 0 "$x: $tests"
+check "root, lists of another kind" 0 yes "" "$run" "Release" 0/0 $c "make test: run test" \
+    "update
+install $tests" 0 "$x: $tests"
+check "root, old lists" 0 yes "" "$run" Packages.lz4 1/0 $c "make test: run test" "install $tests
+update
+install $tests" 0 "$x: $tests"
+check "root, no mirror" 0 yes "" "$run" Packages 2/0 $c "make test: run test" "install $tests
+update
+install $tests" 1 "make test: apt-get install failed (above); make test SETUP=no goes on without"
+check "root, no lists, no mirror" 0 yes "" "$run" "" 0/1 $c "make test: run test" "update" 1 \
+    "E: Failed to fetch"
+check "root, new lists, no mirror" 0 yes "" "$run" "" 1/0 $c "make test: run test" "update
+install $tests" 1 "make test: apt-get install failed (above); make test SETUP=no goes on without"
+check "root, no compiler yet" 0 yes "" "" Packages 0/0 none "make run: run" "install $run" 1 \
+    "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
+check "not root" 1000 yes "" "$run" Packages 0/0 $c "make test: run test" "" 0 \
+    "make test: Debian packages missing, left out until installed: $sudo $tests (or sudo make test)"
+check "not root, no compiler" 1000 yes "" "" Packages 0/0 none "make run: run" "" 1 \
+    "make run: Debian packages missing, left out until installed: $sudo $run (or sudo make run)"
+check "SETUP=no" 0 no "" "" "" 0/0 $c "make test: run test" "" 0 ''
+check "SETUP=no, no compiler" 0 no "" "" "" 0/0 none "make run: run" "" 1 \
+    "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
+check "in a package build" 0 yes no "" "" 0/0 $c "make test: run test" "" 0 ''
+check "no such group" 0 yes "" "" Packages 0/0 $c "make test: tset" "" 2 \
+    "setup.sh: no group tset in .*"
+
+# Before any recipe, make asks only whether it can build at all: a line when it cannot and no
+# one here can install what it needs, printed on standard output for make to stop with.
+check "check, can build" 1000 yes "" "" Packages 0/0 $c "--check make run: run" "" 0 ''
+check "check, not root" 1000 yes "" "" Packages 0/0 none "--check make run: run" "" 0 \
+    "make run: no CMake or C++ compiler here: $sudo $run (or sudo make run)"
+check "check, root installs" 0 yes "" "" Packages 0/0 none "--check make run: run" "" 0 ''
+check "check, SETUP=no" 0 no "" "" Packages 0/0 none "--check make run: run" "" 0 \
+    "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
+
+# The cross compilers are one for each row of the architectures' table, and the architectures
+# whose sysroot comes through this machine's apt are added to dpkg's, apt's lists updated then.
+compilers=$(awk '!/^#/ { print "g++-" $3 }' "$source/tools/architectures.txt" | xargs)
+added=$(awk -v r="$release" '!/^#/ && $6 == r { print "add " $1 }' "$source/tools/architectures.txt")
+check "cross, as root" 0 yes "" "$compilers" Packages 0/0 $c "ci: cross" "${added:+$added
+update}" 0 "${added:+ci: installing the Debian packages it needs: none, for the architectures .*}"
+if [ -n "$added" ]; then
+    check "cross, not root" 1000 yes "" "$compilers" Packages 0/0 $c "ci: cross" "" 0 \
+        "ci: Debian packages missing, left out until installed: sudo dpkg --add-architecture .*$(:
+        ) \&\& sudo apt-get update (or sudo ci)"
+fi
+
+# The set-up by hand in doc/install.md is the same list.
+for name in run test; do
+    line=$(sed -n "s/^sudo apt-get install \([^#]*\)# $name\$/\1/p" "$source/doc/install.md" | xargs)
+    test "$line" = "$(group "$name")" ||
+        fail "doc/install.md gives [$line] for make $name; tools/packages.txt [$(group "$name")]"
+done
