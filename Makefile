@@ -3,7 +3,11 @@
 # sets the machine up when it needs to (tools/setup.sh), configures its build folder when its
 # recipe runs (tools/configure.sh), builds and tests it. make help lists the targets.
 BUILD_TYPE   ?= Release
-BUILD        ?= build
+# The main build: the one make, make run, make test and make install use, and the reference the
+# other platforms' tests and programs are held to. Another configure preset (.ci/run takes
+# lint, so that one build serves the tests and the lint) builds in build-<preset>.
+PRESET       ?= default
+BUILD        ?= build$(if $(filter-out default,$(PRESET)),-$(PRESET))
 PREFIX       ?= /usr/local
 BENCH_FLAGS  ?= --benchmark_repetitions=5
 FUZZ_SECONDS ?= 60
@@ -62,7 +66,7 @@ SETTINGS = $(if $(call asked,PREFIX),-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX)) \
 # The one way a build folder is configured: $(call configure,PRESET,FOLDER,SETTINGS).
 configure = $(AS_USER) env CMAKE="$(CMAKE)" sh tools/configure.sh $(1) $(2) $(3)
 # The main build, after the packages of the given groups of tools/packages.txt.
-main = @sh tools/setup.sh "make $@" $(1) && $(call configure,default,$(BUILD),$(SETTINGS))
+main = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
 
 ## Configures build/ (BUILD) when it is not, or not for the PREFIX or BUILD_TYPE asked for.
 configure:
@@ -76,7 +80,7 @@ build:
 ## Builds the program quietly and runs it.
 run:
 	@sh tools/setup.sh "make run" run
-	@log=$$(mktemp) && { $(call configure,default,$(BUILD),$(SETTINGS)) && \
+	@log=$$(mktemp) && { $(call configure,$(PRESET),$(BUILD),$(SETTINGS)) && \
 		$(cmake) --build $(BUILD) -j $(JOBS) --target clockdrift; } > "$$log" 2>&1 || \
 		{ cat "$$log" >&2; rm -f "$$log"; exit 1; }; rm -f "$$log"
 	@program=$(BUILD)/clock/run-clockdrift; test -x $$program || program=$(BUILD)/clock/clockdrift; \

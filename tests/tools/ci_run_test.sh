@@ -26,6 +26,11 @@ cat > "$scratch/bin/localedef" << 'EOF2'
 for last; do :; done
 mkdir -p "$last"
 EOF2
+cat > "$scratch/bin/faketime" << 'EOF2'
+#!/bin/sh
+shift 2
+exec "$@"
+EOF2
 chmod +x "$scratch/bin"/*
 
 check() { # FAIL_ON 0|fails NEXT_STEP: the run stops after the first, never reaching the second
