@@ -22,13 +22,13 @@ comma        := ,
 	uninstall package test-package test-bare test-autopkgtest windows test-windows cross \
 	test-cross clean
 
-## What make alone does: make build.
+## The same as make build
 all: build
 
-## Names each target with what it does.
+## This list
 help:
 	@awk '/^## / { text = substr($$0, 4); next } /^[a-z-]+:/ && text != "" { \
-		sub(/:.*/, ""); printf "  make %-17s %s\n", $$0, text } { text = "" }' $(MAKEFILE_LIST)
+		sub(/:.*/, ""); printf "  make %-17s %s\n", $$0, text } { text = "" }' Makefile
 
 # Without CMake or a C++ compiler nothing builds: when no one here can install them (as root,
 # tools/setup.sh does), make stops before any recipe, with the one line that gets them.
@@ -68,16 +68,16 @@ configure = $(AS_USER) env CMAKE="$(CMAKE)" sh tools/configure.sh $(1) $(2) $(3)
 # The main build, after the packages of the given groups of tools/packages.txt.
 main = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
 
-## Configures build/ (BUILD) when it is not, or not for the PREFIX or BUILD_TYPE asked for.
+## Configures build/ (BUILD), again for another PREFIX or BUILD_TYPE
 configure:
 	$(call main,run)
 
-## Builds the program, the library and the tests in build/ (the program: build/clock/clockdrift).
+## Builds all in build/: the program is build/clock/clockdrift
 build:
 	$(call main,run)
 	$(cmake) --build $(BUILD) -j $(JOBS)
 
-## Builds the program quietly and runs it.
+## Builds the program quietly and runs it
 run:
 	@sh tools/setup.sh "make run" run
 	@log=$$(mktemp) && { $(call configure,$(PRESET),$(BUILD),$(SETTINGS)) && \
@@ -86,26 +86,26 @@ run:
 	@program=$(BUILD)/clock/run-clockdrift; test -x $$program || program=$(BUILD)/clock/clockdrift; \
 		$(AS_USER) $$program
 
-## Runs every test through CTest, then names what the build left out for want of a package.
+## Builds and runs every test, then names what was left out
 test:
 	$(call main,run test)
 	$(cmake) --build $(BUILD) -j $(JOBS)
 	@$(ctest) --preset default --test-dir $(BUILD) -j $(JOBS); status=$$?; \
 		cat $(BUILD)/left-out.txt 2> /dev/null; exit $$status
 
-## Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+## Every test under ASan and UBSan (build-sanitize/)
 sanitize:
 	@$(call configure,sanitize,build-sanitize)
 	$(cmake) --build --preset sanitize -j $(JOBS)
 	$(ctest) --preset sanitize -j $(JOBS)
 
-## The key wait on pselect, as where the C library has no ppoll, and its terminal tests.
+## The key wait on pselect, and the terminal tests on it
 test-pselect:
 	@$(call configure,pselect,build-pselect)
 	$(cmake) --build --preset pselect -j $(JOBS)
 	$(ctest) --preset pselect -j $(JOBS)
 
-## Each libFuzzer target for FUZZ_SECONDS from its saved inputs; a finding goes to fuzz/findings/.
+## Each fuzz target for FUZZ_SECONDS; findings go to fuzz/findings/
 fuzz:
 	$(call need,clang++=clang clang++=libfuzzer-14-dev)
 	@$(call configure,fuzz,build-fuzz)
@@ -129,9 +129,13 @@ LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp
 	tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
 LICENSED = '*.cpp' '*.c' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
 	Makefile .ci/run
-## Warnings as errors with GCC and Clang, clang-tidy, cppcheck, and a licence line on every file.
+# Every shell script: those named .sh, and those whose first line names a shell.
+SCRIPTS = git ls-files | while IFS= read -r f; do case $$f in *.sh) echo "$$f" ;; *) \
+	head -1 "$$f" | grep -qE '^\#!(/bin/(ba)?sh|/usr/bin/env bash)' && echo "$$f" ;; esac; done
+## -Werror builds, clang-tidy, cppcheck, shellcheck, clang-format and more
 lint:
-	$(call need,g++=g++ clang++=clang run-clang-tidy=clang-tidy cppcheck=cppcheck)
+	$(call need,g++=g++ clang++=clang run-clang-tidy=clang-tidy cppcheck=cppcheck \
+		shellcheck=shellcheck clang-format=clang-format wrap-and-sort=devscripts)
 	@$(call configure,lint,build-lint)
 	$(cmake) --build --preset lint -j $(JOBS)
 	@$(call configure,lint-clang,build-lint-clang)
@@ -139,6 +143,10 @@ lint:
 	run-clang-tidy -quiet -p build-lint-clang -j $(JOBS) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock entry keywait extended digits
+	shellcheck -x -P SCRIPTDIR $$($(SCRIPTS))
+	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
+	@changed=$$(wrap-and-sort -ast --dry-run | grep -v '^--- '); test -z "$$changed" || \
+		{ echo "wrap-and-sort -ast would change:" $$changed; exit 1; }
 	@missing=$$(git ls-files $(LICENSED) | while IFS= read -r f; do \
 		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
 		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
@@ -149,7 +157,7 @@ lint:
 # paired runs, and (with valgrind) the instructions of one run.
 STEP_KINDS = avx512 avx2 neon words
 WHOLE_RUNS ?= 2000
-## The benchmarks (build-bench/): doc/benchmarks.md says what they measure.
+## The benchmarks (build-bench/; doc/benchmarks.md)
 bench:
 	$(call need,valgrind=valgrind)
 	@$(call configure,bench,build-bench)
@@ -172,25 +180,25 @@ installable = @test -f $(BUILD)/cmake_install.cmake || \
 	test -z "$(call asked,PREFIX)" || grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' \
 		$(BUILD)/CMakeCache.txt || { echo "$(BUILD) is not configured for PREFIX=$(PREFIX):" \
 		"run make PREFIX=$(PREFIX) first (not as root), then make $@ again" >&2; exit 1; }
-## Copies what make built to its prefix (DESTDIR stages it), building nothing.
+## Copies what make built to its prefix (or DESTDIR), building nothing
 install:
 	$(installable)
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD); status=$$?; \
 		rm -f $(BUILD)/install_manifest.txt; exit $$status
 
-## Removes every file the build installs, then the project's own folders once empty.
+## Removes every file make install put there
 uninstall:
 	$(installable)
 	CMAKE=$(CMAKE) sh tools/uninstall.sh $(BUILD) $(DESTDIR)
 
-## The Debian packages, built as Debian builds them, into build-package/.
+## The Debian packages, as Debian builds them, in build-package/
 package:
 	$(call need,dpkg-buildpackage=dpkg-dev dh=debhelper)
 	bash tools/export-source.sh build-package
 	JOBS=$(JOBS) sh tools/build-source.sh build-package
 	@ls build-package/*.changes build-package/*.deb
 
-## The packages built twice and compared byte for byte, then lintian and their contents.
+## Two package builds compared byte for byte, lintian, their contents
 test-package:
 	$(call need,dpkg-buildpackage=dpkg-dev dh=debhelper lintian=lintian)
 	bash tests/package/test-package.sh build-package
@@ -203,21 +211,21 @@ BARE_SYSTEMS ?= bookworm:root,person,package trixie:root,person,package,cross-ar
 TEST_BARE    ?= bash tests/package/test-bare.sh
 bare_chosen   = $(if $(RELEASE),$(filter $(RELEASE):% $(RELEASE)/%,$(BARE_SYSTEMS)),$(BARE_SYSTEMS))
 bare_system   = $(firstword $(subst :, ,$(1)))
-## As root, on bare Debian systems side by side: the quick start as root and with sudo, the package.
+## As root: bare Debian systems, the quick start and the package builds
 test-bare:
 	$(call need,mmdebstrap=mmdebstrap arch-test=arch-test unshare=util-linux)
 	@bash tools/side-by-side $(foreach system,$(bare_chosen),"$(TEST_BARE) \
 		$(call bare_system,$(system)) build-bare-$(subst /,-,$(call bare_system,$(system))) \
 		$(subst $(comma), ,$(lastword $(subst :, ,$(system))))")
 
-## As root, the packages' own tests (debian/tests) on the packages make package built.
+## As root: the packages' own tests on what make package built
 test-autopkgtest:
 	$(call need,autopkgtest=autopkgtest)
 	bash tests/package/test-autopkgtest.sh build-package
 
 WINE ?= /usr/lib/wine/wine64
 export WINEDEBUG ?= -all
-## clockdrift.exe for 64-bit Windows (build-windows/clock/clockdrift.exe).
+## build-windows/clock/clockdrift.exe, for 64-bit Windows
 windows:
 	$(call need,x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix)
 	@$(call configure,windows,build-windows)
@@ -225,7 +233,7 @@ windows:
 
 # Wine runs in a prefix of the build's own, so that another suite on this machine (or the
 # user's own Wine) never shares its server, and one server serves every run (tools/wine.sh).
-## Under Wine: the unit tests, the Windows program against Linux's, the key wait at a console.
+## The Windows build's tests, bytes and key wait, under Wine
 test-windows: build
 	$(call need,x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix $(WINE)=wine64)
 	$(cmake) --build $(BUILD) -j $(JOBS) --target console_tests
@@ -251,7 +259,7 @@ cross_check = @test -n "$(call arch_field,1)" || { echo "name an architecture:" 
 	"make $@ ARCH=<$(subst $() ,|,$(ARCHS))>" >&2; exit 1; }
 cross_configure = @ARCH=$(ARCH) $(call configure,cross,build-$(ARCH),$(CROSS_FLAGS))
 
-## The program for ARCH, cross-built (build-<ARCH>/clock/clockdrift).
+## build-ARCH/clock/clockdrift, for a row of tools/architectures.txt
 cross:
 	$(cross_check)
 	$(cross_need)
@@ -260,7 +268,7 @@ cross:
 	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(JOBS) --target clockdrift \
 		$$(test ! -e build-$(ARCH)/clock/run-clockdrift_mpfr || echo clockdrift_mpfr)
 
-## For ARCH (or each architecture): its tests under qemu, and its bytes against this machine's.
+## ARCH's (or each's) tests under qemu, and its bytes against these
 test-cross:
 ifeq ($(ARCH),)
 	@for arch in $(ARCHS); do $(MAKE) --no-print-directory test-cross ARCH=$$arch || exit 1; done
@@ -282,6 +290,6 @@ else
 		build-$(ARCH)/clock/run-clockdrift
 endif
 
-## Removes every build folder.
+## Removes every build folder
 clean:
 	rm -rf build build-*

@@ -12,7 +12,10 @@ if [ "${1:-}" = -e ]; then
 fi
 command -v valgrind > /dev/null ||
     { echo "counting instructions needs valgrind (Debian: valgrind)" >&2; exit 1; }
-[ $# -ge 2 ] && [ $(($# % 2)) = 0 ] || { echo "usage: $0 [-e ENTRY] PROGRAM FLOOR ..." >&2; exit 2; }
+if [ $# -lt 2 ] || [ $(($# % 2)) != 0 ]; then
+    echo "usage: $0 [-e ENTRY] PROGRAM FLOOR ..." >&2
+    exit 2
+fi
 
 # The count callgrind reports for COMMAND ..., its standard input the entry.
 count() {
@@ -29,7 +32,10 @@ while [ $# -ge 2 ]; do
     bytes=$(printf '%s\n' "$entry" | "$program"; printf x)
     own=$(count "$program")
     least=$(count "$floor" "${bytes%x}")
-    [ -n "$own" ] && [ -n "$least" ] || { echo "callgrind counted nothing for $program" >&2; exit 1; }
+    if [ -z "$own" ] || [ -z "$least" ]; then
+        echo "callgrind counted nothing for $program" >&2
+        exit 1
+    fi
     awk -v p="${program##*/}" -v a="$own" -v b="$least" \
         'BEGIN { printf "%-20s %12d %12d %7.3fx\n", p, a, b, a / b }'
 done

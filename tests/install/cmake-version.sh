@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # find_package refuses another major version.
 # Usage: cmake-version.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # Another major version is another library: find_package refuses it, earlier or later.

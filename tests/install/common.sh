@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh disable=SC2034 # the steps that source it use what it sets
 # What the install steps share, each sourcing it: their arguments, a scratch folder of the
 # step's own under the temporary folder (removed at the end), what the build was configured
 # with, and make run as a user runs it. The stage step stages the tree in STAGE_DIR, which the
@@ -9,6 +10,11 @@
 set -eu
 build=$1 staged=$2 source=$3
 RUN=${RUN:-} CONSUMER_FLAGS=${CONSUMER_FLAGS:-}
+# A program of the build's, under its emulator if it has one.
+run() {
+    # shellcheck disable=SC2086 # the emulator and its options
+    $RUN "$@"
+}
 prefix=/opt/clockdrift-test
 stage=$staged/destdir$prefix
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")

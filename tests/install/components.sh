@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Each install component alone installs exactly its files: the Debian packages are split by them.
 # Usage: components.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # Each component alone installs exactly its files: the Debian packages are split by them.

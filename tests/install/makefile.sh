@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # make run, make install and make uninstall on the build.
 # Usage: makefile.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 other=/opt/clockdrift-other

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The manual page, checked by each checker that is here.
 # Usage: manpage.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 page=$build/man/clockdrift.1

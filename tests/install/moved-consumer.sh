@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The staged tree, moved, still found by CMake and pkg-config.
 # Usage: moved-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # Staged, then moved elsewhere: the CMake package finds itself where it now is, and so
@@ -10,12 +11,12 @@ DESTDIR=$scratch/staged cmake --install "$build" --prefix "$prefix"
 mv "$scratch/staged$prefix" "$scratch/moved"
 configureConsumer "$scratch/consumer" "$scratch/moved"
 cmake --build "$scratch/consumer"
-$RUN "$scratch/consumer/consumer"
+run "$scratch/consumer/consumer"
 if [ "$configured" != /usr ]; then
     flags=$(PKG_CONFIG_PATH=$scratch/moved/$libdir/pkgconfig pkg-config --cflags --libs \
         clockdrift-digits)
     # shellcheck disable=SC2086 # the flags are meant to split
     "${CXX:-c++}" "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" \
         $flags -o "$scratch/consumer-pc"
-    $RUN "$scratch/consumer-pc"
+    run "$scratch/consumer-pc"
 fi

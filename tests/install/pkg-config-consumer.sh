@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A program and a shared object built with pkg-config's flags.
 # Usage: pkg-config-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 pc=$stage/$libdir/pkgconfig
@@ -14,11 +15,12 @@ if [ "$configured" = /usr ]; then
     define=--define-variable=prefix=$stage
 else
     # Elsewhere it finds its tree from where it lies, wherever the tree was installed.
+    # shellcheck disable=SC2016 # the file's own variable
     grep -qx 'prefix=${pcfiledir}/[./]*' "$pc/clockdrift-digits.pc" ||
         fail "prefix is not found from where the file lies"
     define=
 fi
-flags=$(PKG_CONFIG_PATH=$pc pkg-config $define --cflags --libs clockdrift-digits)
+flags=$(PKG_CONFIG_PATH=$pc pkg-config ${define:+"$define"} --cflags --libs clockdrift-digits)
 case " $flags " in
 *" -lclockdrift-digits "*) ;;
 *) fail "unexpected flags: $flags" ;;
@@ -26,6 +28,6 @@ esac
 # shellcheck disable=SC2086 # the flags are meant to split
 "${CXX:-c++}" "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
     -o "$scratch/consumer-pc"
-$RUN "$scratch/consumer-pc"
+run "$scratch/consumer-pc"
 # shellcheck disable=SC2086
 "${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$scratch/plugin.so"

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The programs load nothing of the C++ runtime.
 # Usage: runtime.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # The program calls nothing of the C++ runtime, and does not make the loader load it; nor
@@ -12,7 +13,7 @@ for program in "$stage/bin/clockdrift" "$build/clock/clockdrift_mpfr"; do
     test -n "$needed" || fail "readelf found no NEEDED entries in $program"
     for library in $needed; do
         case $library in
-        libstdc++* | libgcc_s*) fail "$program needs $library (all: $(echo $needed))" ;;
+        libstdc++* | libgcc_s*) fail "$program needs $library (all: $(echo "$needed" | xargs))" ;;
         esac
     done
 done

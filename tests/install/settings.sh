@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A setting asked for once is kept when another is asked for later.
 # Usage: settings.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # A build of its own, configured only: a setting asked for once is kept when another is

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Stages the install of the build, read by the steps that need it: every part is there.
 # Usage: stage.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 rm -rf "$staged"

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The source tree added to another project with add_subdirectory.
 # Usage: subdirectory-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # The source tree added to another project: the library builds as a part of it, and
@@ -11,7 +12,7 @@ sub=$scratch/subdirectory
 cmake $CONSUMER_FLAGS -S "$source/tests/consumer" -B "$sub/build" -DCLOCKDRIFT_SOURCE="$source" \
     > /dev/null
 cmake --build "$sub/build" > /dev/null
-$RUN "$sub/build/consumer"
+run "$sub/build/consumer"
 built=$(find "$sub/build/clockdrift" -type f -perm -u+x -name '*clockdrift*' -o -type f \
     -name '*_tests' -o -type f -name '*_replay')
 test -z "$built" || fail "a parent project built: $built"

@@ -3,6 +3,7 @@
 # The archive gives a consumer nothing to link to outside the library's namespace, and nothing
 # that only the tests call.
 # Usage: symbols.sh BUILD_DIR STAGE_DIR SOURCE_DIR (READELF and NM: the build's own)
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 archive=$stage/$libdir/libclockdrift-digits.a
 

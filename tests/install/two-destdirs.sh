@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # One build installed into two DESTDIRs, uninstalled apart.
 # Usage: two-destdirs.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # One build installed into two DESTDIRs: each uninstall removes its own tree and leaves

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # make uninstall after make install or cmake --install.
 # Usage: uninstall.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 # Installs into DEST (with make install, or by any other means: cmake --install), then make

@@ -122,6 +122,11 @@ must() { # LOG MESSAGE COMMAND...
 }
 
 report='The difference in number of seconds =  12776'
+# CMake's warnings for the project's developers: none, with this release's CMake.
+noCMakeWarnings() { # LOG
+    ! grep -A3 -E '^CMake (Warning \(dev\)|Deprecation Warning)' "$1" ||
+        fail "CMake warns the project's developers (above)"
+}
 grouped() { # GROUP...: the packages tools/packages.txt lists for them
     awk -v groups=" $* " 'index(groups, " " $1 " ") { $1 = ""; print }' \
         "$source/tools/packages.txt" | xargs
@@ -138,6 +143,7 @@ routeRoot() {
     log "root: make test, as the README has it"
     must "$work/test.log" "make test failed" inChroot "$root" 'cd /root/clockdrift && make test'
     grep -h -e 'tests passed' -e installing "$work/run.log" "$work/test.log"
+    noCMakeWarnings "$work/test.log"
     ! grep -q '^left out' "$work/test.log" || fail "make test as root: $(grep '^left out' \
         "$work/test.log")"
     # Everything make run and make test need is there now: nothing was left out.
@@ -210,6 +216,7 @@ routePackage() {
     must "$work/package.log" "the package build failed" inChroot "$root" 'cd /build &&
         runuser -u nobody -- env HOME=/build sh build-source.sh .'
     grep -q "tests passed, 0 tests failed" "$work/package.log" || fail "the build ran no tests"
+    noCMakeWarnings "$work/package.log"
     grep 'tests passed' "$work/package.log"
 
     log "package: lintian of Debian $release, then the packages' own tests"
