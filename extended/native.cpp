@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The extended operations on the x87 unit itself, through long double.
 #include "extended/backend.h"
+#include "extended/x87_format.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
-static_assert(std::numeric_limits<long double>::is_iec559 &&
-                  std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(longDoubleIsX87,
               "the native backend needs long double to be the x87 80-bit extended format");
 
 namespace {

@@ -100,17 +100,27 @@ void endByFault(int sig) {
     errno = saved;
 }
 
-} // namespace
-
-sigset_t watchedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
+// The set of the signals for which picked holds. Both calls fail only for what is not a
+// signal set or not a signal number, which none here is: a set that could not be emptied
+// stays as zeroed, which is empty, and a signal refused is left out, to act on the program
+// as it did before the wait.
+template <class Picked> sigset_t signalsWhere(Picked picked) {
+    sigset_t set{};
+    if (sigemptyset(&set) != 0) {
+        return set;
+    }
     for (int sig = 1; sig < signalSlots; ++sig) {
-        if (isWatched(sig)) {
-            sigaddset(&set, sig);
+        if (picked(sig)) {
+            (void)sigaddset(&set, sig);
         }
     }
     return set;
+}
+
+} // namespace
+
+sigset_t watchedSignals() {
+    return signalsWhere(isWatched);
 }
 
 // No SA_RESTART: the wait must return so that it can end.
@@ -148,14 +158,7 @@ bool anyCaught() {
 }
 
 sigset_t caughtSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig = 1; sig < signalSlots; ++sig) {
-        if (caught[sig] != 0) {
-            sigaddset(&set, sig);
-        }
-    }
-    return set;
+    return signalsWhere([](int sig) { return caught[sig] != 0; });
 }
 
 bool onlyStops(const sigset_t& set) {
