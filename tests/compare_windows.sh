@@ -48,24 +48,37 @@ check '7'
 check '1\r\n'
 
 # A file on standard input is left just past the entry for whoever reads it next, whatever its
-# line ends, and a Ctrl-Z in it is a byte like any other.
-leftForNext() { # file content, as given to printf %b
+# line ends, however long the file or the entry, and wherever the reading began; a Ctrl-Z in it
+# is a byte like any other.
+leftForNext() { # DESCRIPTION [BEFORE]: the file is $work/file; BEFORE reads from it first
     count=$((count + 1))
-    printf '%b' "$1" > "$work/file"
-    { setsid -w "$linux" > /dev/null 2>&1; cat; } < "$work/file" > "$work/linux.next"
-    { "$wine" "$windows" > /dev/null 2> "$work/wine.err"; cat; } < "$work/file" \
-        > "$work/windows.next"
+    { eval "${2:-:}"; setsid -w "$linux" > /dev/null 2>&1; cat; } < "$work/file" \
+        > "$work/linux.next"
+    { eval "${2:-:}"; "$wine" "$windows" > /dev/null 2> "$work/wine.err"; cat; } \
+        < "$work/file" > "$work/windows.next"
     if ! cmp -s "$work/linux.next" "$work/windows.next"; then
-        printf "left for the next reader of '%s': Linux %s, Windows %s\n" "$1" \
+        printf "left for the next reader of %s: Linux %.200s, Windows %.200s\n" "$1" \
             "$(od -An -c "$work/linux.next" | tr -s ' ')" \
             "$(od -An -c "$work/windows.next" | tr -s ' ')"
         failed=$((failed + 1))
     fi
 }
-leftForNext '5 a\nb\nc\n'
-leftForNext '5 a\r\nb\r\nc\r\n'
-leftForNext '\r\n\r\n  7 days\r\nmore\r\n'
-leftForNext '5\032 after a Ctrl-Z\r\n'
+leftOf() { # FILE_CONTENT, as given to printf %b
+    printf '%b' "$1" > "$work/file"
+    leftForNext "'$1'"
+}
+leftOf '5 a\nb\nc\n'
+leftOf '5 a\r\nb\r\nc\r\n'
+leftOf '\r\n\r\n  7 days\r\nmore\r\n'
+leftOf '5\032 after a Ctrl-Z\r\n'
+# Past the first block the offset still counts back from where the reading stopped.
+zeros() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+{ printf '12abc\r\n'; zeros 100000 x; } > "$work/file"
+leftForNext "a file longer than a block"
+{ printf 15; zeros 70000 0; printf 'e-70000 left\r\n'; } > "$work/file"
+leftForNext "an entry longer than a block"
+printf 'skip\r\n12abc\r\nmore\r\n' > "$work/file"
+leftForNext "a file read into before" "read -r skip"
 
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -69,11 +69,12 @@ constexpr std::string_view lastLine =
 
 class Console : public testing::Test {
   protected:
+    // These exist for make test-windows alone, which names all three: a run without them has
+    // tested nothing, and fails.
     void SetUp() override {
-        if (wine.empty() || program.empty() || probe.empty()) {
-            GTEST_SKIP() << "set CLOCKDRIFT_WINE, CLOCKDRIFT_WINDOWS_PROGRAM and "
-                            "CLOCKDRIFT_KEYWAIT_PROBE (make test-windows does)";
-        }
+        ASSERT_FALSE(wine.empty() || program.empty() || probe.empty())
+            << "set CLOCKDRIFT_WINE, CLOCKDRIFT_WINDOWS_PROGRAM and CLOCKDRIFT_KEYWAIT_PROBE "
+               "(make test-windows does)";
     }
 
     // A program at a console of its own, typed at once Wine has the terminal raw: Wine's
@@ -96,13 +97,18 @@ class Console : public testing::Test {
     std::string probe = fromEnvironment("CLOCKDRIFT_KEYWAIT_PROBE");
 };
 
+// The key is read, not shown: nothing of it is on the console after the report.
 TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
     Session s = start(program);
     ASSERT_TRUE(shows(s, "Enter the number of years to simulate: ")) << shown(s.output);
     send(s, "1\r");
     waitsAfterTheReport(s);
-    send(s, "x");
+    send(s, "q");
     EXPECT_TRUE(exitedZero(finish(s)));
+    const std::string text = shown(s.output);
+    const std::size_t report = text.find(lastLine);
+    ASSERT_NE(report, std::string::npos) << text;
+    EXPECT_EQ(text.find('q', report), std::string::npos) << "the key was echoed: " << text;
 }
 
 // The rest of a pasted block, typed before the wait, is not the key it waits for.

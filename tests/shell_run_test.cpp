@@ -36,6 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ShellCase{"full device", "printf '1\\n' | \"$0\" 2>&1 >/dev/full", 1,
                   "clockdrift: write error: No space left on device\n"},
+        // Nobody can see the prompt: the program fails before waiting for an entry that never
+        // comes (the writer of the pipe keeps it open and writes nothing). Were it to wait,
+        // the test would never end.
+        ShellCase{"full device, the entry not yet typed",
+                  "mkfifo \"$1\"; \"$0\" < \"$1\" 2>&1 >/dev/full & exec 3> \"$1\"; wait $!", 1,
+                  "clockdrift: write error: No space left on device\n"},
         // A library preloaded into every program (libfaketime, as reproducibility builders
         // use it) can take the closed descriptor as it starts: the program starts without.
         ShellCase{"closed output", "printf '1\\n' | (unset LD_PRELOAD; exec \"$0\" 2>&1 >&-)", 1,
