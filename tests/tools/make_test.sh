@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 # make as a user runs it from a shell, with none of the make variables of whoever runs this.
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD DESTDIR CMAKE_FLAGS \
+unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
     SUDO_USER
 export SETUP=no
 chmod 755 "$scratch"
