@@ -25,9 +25,10 @@ case " $flags " in
 *" -lclockdrift-digits "*) ;;
 *) fail "unexpected flags: $flags" ;;
 esac
+# The header asks for no more than C++11 of its consumers.
 # shellcheck disable=SC2086 # the flags are meant to split
-"${CXX:-c++}" "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" $flags \
-    -o "$scratch/consumer-pc"
+"${CXX:-c++}" -std=c++11 -pedantic-errors "$source/tests/consumer/consumer.cpp" \
+    "$source/tests/consumer/own_globals.cpp" $flags -o "$scratch/consumer-pc"
 run "$scratch/consumer-pc"
 # shellcheck disable=SC2086
 "${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$scratch/plugin.so"
