@@ -19,6 +19,8 @@ fail() {
 unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
     SUDO_USER
 export SETUP=no
+# make's own words are the C locale's here, whatever the caller's.
+export LC_ALL=C
 chmod 755 "$scratch"
 bin=$scratch/bin
 mkdir -p "$bin"
