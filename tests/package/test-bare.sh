@@ -269,8 +269,11 @@ routeCross() { # ARCH
     printf '#!/bin/sh\nexec %s -L %s %s "$@"\n' "$qemu" "$root" \
         "$root/unpacked/usr/bin/clockdrift" > "$work/bin/clockdrift"
     chmod +x "$work/bin/clockdrift"
+    # Run by hand, as autopkgtest does not: its scratch folder is its own, and removed.
+    mkdir "$work/tmp"
     must "$work/cross-test.log" "the $host program failed the package's test" \
-        env PATH="$work/bin:$PATH" AUTOPKGTEST_TMP="$work" sh "$source/debian/tests/program"
+        env PATH="$work/bin:$PATH" TMPDIR="$work/tmp" sh "$source/debian/tests/program"
+    test -z "$(ls -A "$work/tmp")" || fail "debian/tests/program left: $(ls "$work/tmp")"
     log "cross-$host: $(grep -c '^ok: ' "$work/cross-test.log") entries as the package's test wants"
 }
 
