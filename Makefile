@@ -253,15 +253,13 @@ test-windows: build
 ARCHS      := $(shell awk '!/^\#/ { print $$1 }' tools/architectures.txt)
 CROSS_FLAGS ?=
 arch_field = $(word $(1),$(shell grep '^$(ARCH) ' tools/architectures.txt))
-cross_need = $(call need,$(call arch_field,3)-g++=g++-$(call arch_field,3) \
-	$(call arch_field,5)=qemu-user)
-cross_check = @test -n "$(call arch_field,1)" || { echo "name an architecture:" \
-	"make $@ ARCH=<$(subst $() ,|,$(ARCHS))>" >&2; exit 1; }
+cross_need = $(if $(call arch_field,1),$(call need,$(call arch_field,3)-g++=g++-$(call \
+	arch_field,3) $(call arch_field,5)=qemu-user),$(error name an architecture: make $@ \
+	ARCH=<$(subst $() ,|,$(ARCHS))>))
 cross_configure = @ARCH=$(ARCH) $(call configure,cross,build-$(ARCH),$(CROSS_FLAGS))
 
 ## build-ARCH/clock/clockdrift, for a row of tools/architectures.txt
 cross:
-	$(cross_check)
 	$(cross_need)
 	$(cross_configure)
 	@# Where the build has the program on MPFR beside it (i386), that one too.
@@ -273,10 +271,9 @@ test-cross:
 ifeq ($(ARCH),)
 	@for arch in $(ARCHS); do $(MAKE) --no-print-directory test-cross ARCH=$$arch || exit 1; done
 else
-	$(cross_check)
 	$(cross_need)
 	$(call main,run test)
-	$(cmake) --build $(BUILD) -j $(JOBS) --target clockdrift terminal_tests
+	$(cmake) --build $(BUILD) -j $(JOBS)
 	$(cross_configure)
 	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(JOBS)
 	ARCH=$(ARCH) $(ctest) --preset cross -j $(JOBS)
