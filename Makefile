@@ -86,12 +86,17 @@ run:
 	@program=$(BUILD)/clock/run-clockdrift; test -x $$program || program=$(BUILD)/clock/clockdrift; \
 		$(AS_USER) $$program
 
+# COMPLETE=yes fails a run that left anything out (.ci/run). The options are the test preset
+# default's: ctest 3.25 given a preset and another folder tests the preset's, if it exists.
+COMPLETE ?= no
 ## Builds and runs every test, then names what was left out
 test:
 	$(call main,run test)
 	$(cmake) --build $(BUILD) -j $(JOBS)
-	@$(ctest) --preset default --test-dir $(BUILD) -j $(JOBS); status=$$?; \
-		cat $(BUILD)/left-out.txt 2> /dev/null; exit $$status
+	@$(ctest) --test-dir $(BUILD) --output-on-failure --no-tests=error --no-label-summary \
+		-j $(JOBS); status=$$?; \
+		if cat $(BUILD)/left-out.txt 2> /dev/null && test "$(COMPLETE)" = yes; then \
+		status=1; fi; exit $$status
 
 ## Every test under ASan and UBSan (build-sanitize/)
 sanitize:

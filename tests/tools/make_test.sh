@@ -3,9 +3,8 @@
 # The Makefile's own decisions, with a stand-in for cmake that writes down who called it and
 # how: when a build folder is configured (when the recipe runs, from the preset, again only for
 # a setting that differs), whose it must be, as whom it is configured under sudo, SETUP from
-# the command line or the environment, the stop with one line when nothing can build, both
-# bare systems' results counted, every target in make help, and every package a target names
-# in the package list.
+# the command line or the environment, what make test ends with, the stop with one line when
+# nothing can build, both bare systems' results counted, and every target in make help.
 # Usage: make_test.sh SOURCE_DIR
 set -eu
 source=$1
@@ -146,6 +145,25 @@ setsUp -- || fail "make configure did not set up: $(cat "$scratch/said")"
 ! setsUp SETUP=no -- || fail "SETUP=no in the environment set up: $(cat "$scratch/said")"
 ! setsUp -- SETUP=no || fail "make SETUP=no set up: $(cat "$scratch/said")"
 
+# make test ends with what the build left out, every time; with COMPLETE=yes that fails it.
+printf '#!/bin/sh\n' > "$bin/ctest"
+chmod +x "$bin/ctest"
+rm -rf "$build"
+mkdir "$build"
+echo "CMAKE_INSTALL_PREFIX:PATH=/usr/local" > "$build/CMakeCache.txt"
+echo "left out, for want of a Debian package: a part (a-package)" > "$build/left-out.txt"
+for complete in no yes; do
+    status=0
+    make -s -C "$source" test BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" \
+        COMPLETE=$complete > "$scratch/said" 2>&1 || status=$?
+    grep -qxF "left out, for want of a Debian package: a part (a-package)" "$scratch/said" ||
+        fail "make test COMPLETE=$complete said: $(cat "$scratch/said")"
+    case $complete/$status in
+    no/0 | yes/[1-9]*) ;;
+    *) fail "make test COMPLETE=$complete, with something left out: exit status $status" ;;
+    esac
+done
+
 # A PATH with every command of this machine's but those named, in FOLDER.
 pathWithout() { # FOLDER COMMAND...
     folder=$1
@@ -205,18 +223,4 @@ targets=$(sed -n '/^\.PHONY:/,/[^\\]$/p' "$source/Makefile" | sed 's/\.PHONY://;
 help=$(make -s -C "$source" help)
 for target in $targets; do
     printf '%s\n' "$help" | grep -q "^  make $target " || fail "make help does not name $target"
-done
-
-# Every package a target names when it stops for a missing command is one tools/setup.sh
-# knows, so that .ci/run installs it.
-listed=" $(awk '!/^#/ { $1 = ""; print }' "$source/tools/packages.txt" | xargs) "
-named=$(awk '/\$\(call need,/ { s = $0; while (s ~ /\\$/ && (getline line) > 0) s = s line
-    print s }' "$source/Makefile" | grep -o '=[a-z0-9][a-z0-9.+-]*' | sed -n 's/^=\(.*[^-]\)$/\1/p' |
-    sort -u)
-test -n "$named" || fail "no \$(call need,...) found in the Makefile"
-for package in $named; do
-    case $listed in
-    *" $package "*) ;;
-    *) fail "the Makefile names $package, which tools/packages.txt does not list" ;;
-    esac
 done

@@ -1,0 +1,65 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Every Debian package the project names is one tools/setup.sh installs, so that .ci/run sets
+# a fresh machine up for every check: those the Makefile's targets name when a command is
+# missing (its need calls) and those the build names when it stops without one, in any group;
+# those the build leaves out for want of, in the groups make run and make test install; and
+# the package of each command .ci/run runs itself, unless it is essential. A package dropped
+# from the list fails here, not on the next fresh machine.
+# Usage: packages_test.sh SOURCE_DIR
+set -eu
+source=$1
+fail() {
+    printf '%s\n' "$*" >&2
+    exit 1
+}
+listed() { # GROUP...: the packages of those groups, or of all
+    awk -v groups=" $* " '!/^#/ && (groups == "  " || index(groups, " " $1 " ")) {
+        $1 = ""; print }' "$source/tools/packages.txt" | xargs
+}
+holds() { # WHAT PACKAGES LIST
+    for package in $2; do
+        case " $3 " in
+        *" $package "*) ;;
+        *) fail "$1 names $package, which tools/packages.txt does not list" ;;
+        esac
+    done
+}
+
+# The Makefile: COMMAND=PACKAGE in each $(call need,...), over its continued lines.
+needed=$(awk '/\$\(call need,/ { s = $0; while (s ~ /\\$/ && (getline line) > 0) s = s line
+    print s }' "$source/Makefile" | grep -o '=[a-z0-9][a-z0-9.+-]*' | sed -n 's/^=\(.*[^-]\)$/\1/p' |
+    sort -u)
+test -n "$needed" || fail "no \$(call need,...) found in the Makefile"
+holds "the Makefile" "$needed" "$(listed)"
+
+# The build: "(Debian: PACKAGE and PACKAGE)" where it stops, the packages it leaves out for.
+cmakeFiles=$(find "$source" -path "$source/build*" -prune -o \( -name CMakeLists.txt -o \
+    -name '*.cmake' \) -print)
+# shellcheck disable=SC2086 # one word a file
+stops=$(sed -n 's/.*(Debian: \([a-z0-9 .+-]*\)).*/\1/p' $cmakeFiles | tr ' ' '\n' |
+    grep -vx 'and' | sort -u)
+holds "the build" "$stops" "$(listed)"
+# shellcheck disable=SC2086
+leftOut=$({ sed -n 's/.*clockdrift_left_out(".*" \([a-z0-9.+-]*\))$/\1/p' $cmakeFiles
+    sed -n 's/.*set(mpfr_package \([a-z0-9.+-]*\))$/\1/p' $cmakeFiles; } | sort -u)
+test -n "$leftOut" || fail "no clockdrift_left_out(...) found in the build"
+holds "the build's left-out list" "$leftOut" "$(listed run test)"
+
+# .ci/run: the first command of each step, after the variables set for it.
+# shellcheck disable=SC2016 # .ci/run's own words
+commands=$(sed -n 's/^step //p' "$source/.ci/run" | awk '{ for (i = 1; i <= NF; i++)
+    if ($i !~ /=/) { print $i; break } }' | grep -vxF '"$make"' | sort -u)
+for command in $commands; do
+    path=$(command -v "$command") || { echo "$command is not here: its package not checked"; continue; }
+    # dpkg knows a file by the path its package gives, /bin or /usr/bin alike on a merged /usr.
+    package=
+    for file in "$path" "${path#/usr}" "/usr$path" "$(readlink -f "$path")"; do
+        package=$(dpkg -S "$file" 2> /dev/null | grep -v '^diversion ' | sed -n '1s/[:,].*//p') ||
+            true
+        test -z "$package" || break
+    done
+    test -n "$package" || fail ".ci/run runs $command, which no Debian package here holds"
+    test "$(dpkg-query -W -f='${Essential}' "$package")" = yes && continue
+    holds ".ci/run (running $command)" "$package" "$(listed)"
+done
