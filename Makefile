@@ -53,7 +53,8 @@ ctest := $(AS_USER) $(CTEST)
 
 # Stops a target that needs commands this machine lacks, with the one line that installs them:
 # $(call need,COMMAND=PACKAGE ...), a line of the recipe.
-need = $(eval lacking := $(shell sh tools/need.sh "make $@" $(1)))$(if $(lacking),$(error $(lacking)))
+need = $(eval lacking := $(shell sh tools/need.sh "make $@" $(1)))$(if $(lacking),$(error \
+	$(lacking)))
 
 # The settings of the main build asked for on make's command line or in the environment:
 # PREFIX (where make install puts things; under /usr the library goes to the multiarch folder,

@@ -13,7 +13,8 @@ fetch=$scratch/fetch
 cmake $CONSUMER_FLAGS -S "$source/tests/consumer" -B "$fetch" \
     -DCLOCKDRIFT_ARCHIVE="$scratch/clockdrift.tar.gz" > "$scratch/log" 2>&1 ||
     fail "configuring with FetchContent: $(cat "$scratch/log")"
-cmake --build "$fetch" > "$scratch/log" 2>&1 || fail "building with FetchContent: $(cat "$scratch/log")"
+cmake --build "$fetch" > "$scratch/log" 2>&1 ||
+    fail "building with FetchContent: $(cat "$scratch/log")"
 run "$fetch/consumer"
 tests=$(ctest --test-dir "$fetch" -N | sed -n 's/^Total Tests: //p')
 test "${tests:-0}" = 0 || fail "a project fetching ours got $tests tests of ours"

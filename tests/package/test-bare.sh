@@ -164,7 +164,11 @@ routePerson() {
     test "$status" != 0 || fail "make run without a compiler succeeded: $said"
     test "$(printf '%s\n' "$said" | wc -l)" = 1 || fail "make run without a compiler: $said"
     case $said in
-    *"make run: no CMake or C++ compiler here: sudo apt-get update && sudo apt-get install"*"(or sudo make run)."*) ;;
+    *"make run: no CMake or C++ compiler here: sudo apt-get update && sudo apt-get install "*) ;;
+    *) fail "make run without a compiler said: $said" ;;
+    esac
+    case $said in
+    *"(or sudo make run).  Stop.") ;;
     *) fail "make run without a compiler said: $said" ;;
     esac
     log "person: sudo make run"
@@ -178,8 +182,8 @@ routePerson() {
     must "$work/person-test.log" "make test after sudo make run failed" asUser "$root" person \
         'make test'
     local line
-    line=$(sed -n 's/^make test: Debian packages missing, left out until installed: \(.*\) (or sudo make test)$/\1/p' \
-        "$work/person-test.log")
+    line=$(sed -n 's/^make test: Debian packages missing, left out until installed: //p' \
+        "$work/person-test.log" | sed 's/ (or sudo make test)$//')
     test -n "$line" || fail "make test printed no line to install: $(cat "$work/person-test.log")"
     grep '^left out' "$work/person-test.log" || fail "make test did not say what it left out"
     log "person: $line"

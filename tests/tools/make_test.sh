@@ -42,8 +42,9 @@ configures() { # CACHE ASKED [MAKE_ARGUMENT...]
     shift 2
     rm -rf "$build" "$scratch/cmake-calls"
     mkdir "$build"
-    test "$cache" = none || printf 'CMAKE_INSTALL_PREFIX:PATH=%s\nCMAKE_BUILD_TYPE:STRING=%s\n%s\n' \
-        "${cache%% *}" "${cache#* }" "CLOCKDRIFT_WERROR:BOOL=ON" > "$build/CMakeCache.txt"
+    test "$cache" = none ||
+        printf 'CMAKE_INSTALL_PREFIX:PATH=%s\nCMAKE_BUILD_TYPE:STRING=%s\n%s\n' "${cache%% *}" \
+            "${cache#* }" "CLOCKDRIFT_WERROR:BOOL=ON" > "$build/CMakeCache.txt"
     make -s -C "$source" configure BUILD="$build" CMAKE="$bin/cmake" "$@" > "$scratch/said" 2>&1 ||
         fail "make configure $*: $(cat "$scratch/said")"
     got=$(cut -d' ' -f2- "$scratch/cmake-calls" 2> /dev/null || true)
@@ -79,7 +80,8 @@ rm -rf "$build" "$scratch/cmake-calls"
 mkdir "$build"
 echo "CMAKE_INSTALL_PREFIX:PATH=/usr/local" > "$build/CMakeCache.txt"
 make -s -C "$source" -f Makefile -f "$scratch/forget.mk" forget configure BUILD="$build" \
-    CMAKE="$bin/cmake" > "$scratch/said" 2>&1 || fail "make forget configure: $(cat "$scratch/said")"
+    CMAKE="$bin/cmake" > "$scratch/said" 2>&1 ||
+    fail "make forget configure: $(cat "$scratch/said")"
 test "$(cat "$scratch/cmake-calls" 2> /dev/null)" = "$me $first" ||
     fail "after its cache went, cmake was asked: $(cat "$scratch/cmake-calls" 2> /dev/null)"
 
@@ -183,7 +185,8 @@ for goal in run test; do
     (cd "$source" && PATH=$scratch/no-cmake make "$goal" BUILD="$build") > "$scratch/said" 2>&1 ||
         status=$?
     test "$status" != 0 || fail "make $goal without CMake succeeded"
-    test "$(wc -l < "$scratch/said")" = 1 || fail "make $goal without CMake said: $(cat "$scratch/said")"
+    test "$(wc -l < "$scratch/said")" = 1 ||
+        fail "make $goal without CMake said: $(cat "$scratch/said")"
     grep -q "\*\*\* make $goal: no CMake or C++ compiler here (Debian: cmake and g++)" \
         "$scratch/said" || fail "make $goal without CMake said: $(cat "$scratch/said")"
 done
@@ -192,7 +195,8 @@ pathWithout "$scratch/no-dpkg-dev" dpkg-buildpackage dh
 if (cd "$source" && PATH=$scratch/no-dpkg-dev make -s package) > "$scratch/said" 2>&1; then
     fail "make package succeeded without dpkg-buildpackage"
 fi
-grep -q "\*\*\* make package needs dpkg-buildpackage, dh: .*apt-get update && .*apt-get install dpkg-dev debhelper\.  Stop\.$" \
+line="make package needs dpkg-buildpackage, dh: .*apt-get update && .*apt-get install"
+grep -q "\*\*\* $line dpkg-dev debhelper\.  Stop\.$" \
     "$scratch/said" || fail "make package without dpkg-dev said: $(cat "$scratch/said")"
 test "$(wc -l < "$scratch/said")" = 1 || fail "make package said: $(cat "$scratch/said")"
 

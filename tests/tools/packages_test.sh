@@ -28,8 +28,8 @@ holds() { # WHAT PACKAGES LIST
 
 # The Makefile: COMMAND=PACKAGE in each $(call need,...), over its continued lines.
 needed=$(awk '/\$\(call need,/ { s = $0; while (s ~ /\\$/ && (getline line) > 0) s = s line
-    print s }' "$source/Makefile" | grep -o '=[a-z0-9][a-z0-9.+-]*' | sed -n 's/^=\(.*[^-]\)$/\1/p' |
-    sort -u)
+    print s }' "$source/Makefile" | grep -o '=[a-z0-9][a-z0-9.+-]*' |
+    sed -n 's/^=\(.*[^-]\)$/\1/p' | sort -u)
 test -n "$needed" || fail "no \$(call need,...) found in the Makefile"
 holds "the Makefile" "$needed" "$(listed)"
 
@@ -51,7 +51,10 @@ holds "the build's left-out list" "$leftOut" "$(listed run test)"
 commands=$(sed -n 's/^step //p' "$source/.ci/run" | awk '{ for (i = 1; i <= NF; i++)
     if ($i !~ /=/) { print $i; break } }' | grep -vxF '"$make"' | sort -u)
 for command in $commands; do
-    path=$(command -v "$command") || { echo "$command is not here: its package not checked"; continue; }
+    if ! path=$(command -v "$command"); then
+        echo "$command is not here: its package is not checked"
+        continue
+    fi
     # dpkg knows a file by the path its package gives, /bin or /usr/bin alike on a merged /usr.
     package=
     for file in "$path" "${path#/usr}" "/usr$path" "$(readlink -f "$path")"; do

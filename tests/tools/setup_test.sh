@@ -194,7 +194,8 @@ check "check, SETUP=no" 0 no "" "" Packages 0/0 none "--check make run: run" "" 
 # The cross compilers are one for each row of the architectures' table, and the architectures
 # whose sysroot comes through this machine's apt are added to dpkg's, apt's lists updated then.
 compilers=$(awk '!/^#/ { print "g++-" $3 }' "$source/tools/architectures.txt" | xargs)
-added=$(awk -v r="$release" '!/^#/ && $6 == r { print "add " $1 }' "$source/tools/architectures.txt")
+added=$(awk -v r="$release" '!/^#/ && $6 == r { print "add " $1 }' \
+    "$source/tools/architectures.txt")
 check "cross, as root" 0 yes "" "$compilers" Packages 0/0 $c "ci: cross" "${added:+$added
 update}" 0 "${added:+ci: installing the Debian packages it needs: none, for the architectures .*}"
 if [ -n "$added" ]; then
@@ -205,7 +206,8 @@ fi
 
 # The set-up by hand in doc/install.md is the same list.
 for name in run test; do
-    line=$(sed -n "s/^sudo apt-get install \([^#]*\)# $name\$/\1/p" "$source/doc/install.md" | xargs)
+    line=$(sed -n "s/^sudo apt-get install \([^#]*\)# $name\$/\1/p" "$source/doc/install.md" |
+        xargs)
     test "$line" = "$(group "$name")" ||
         fail "doc/install.md gives [$line] for make $name; tools/packages.txt [$(group "$name")]"
 done

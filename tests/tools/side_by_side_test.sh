@@ -26,7 +26,8 @@ check() { # STATUS SAID COMMAND...
         done
     done
     test -z "$said" || printf '%s\n' "$out" | grep -qxF -- "$said" || fail "$*: no '$said' in: $out"
-    test -z "$(ls -A "$scratch/tmp")" || fail "$*: left in the temporary folder: $(ls "$scratch/tmp")"
+    test -z "$(ls -A "$scratch/tmp")" ||
+        fail "$*: left in the temporary folder: $(ls "$scratch/tmp")"
     rmdir "$scratch/tmp"
 }
 check 0 "" "echo said 1" "echo said 2"
