@@ -111,6 +111,16 @@ unpackTree() { # ROOT HOME USER
     inChroot "$1" "chown -R $3: $2"
 }
 
+# The source package in /build of the chroot at ROOT, as build-source.sh takes it, unpacked
+# too for apt-get build-dep, and all of it the builder's (nobody's).
+sourcePackageIn() { # ROOT
+    mkdir -p "$1/build"
+    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" "$1/build/"
+    tar -xf "$tarball" -C "$1/build"
+    tar -xf "$work/source/debian.tar" -C "$1/build/$tree"
+    inChroot "$1" 'chown -R nobody /build'
+}
+
 # Runs COMMAND, its output in LOG; on failure shows what failed and fails with MESSAGE.
 must() { # LOG MESSAGE COMMAND...
     local logFile=$1 message=$2
@@ -207,15 +217,11 @@ routePerson() {
 routePackage() {
     local root=$work/package
     chrootAt "$root"
-    mkdir -p "$root/build"
-    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" "$root/build/"
-    tar -xf "$tarball" -C "$root/build"
-    tar -xf "$work/source/debian.tar" -C "$root/build/$tree"
+    sourcePackageIn "$root"
     log "package: apt-get build-dep on the tree"
     must "$work/build-dep.log" "apt-get build-dep failed" inChroot "$root" "apt-get update -q &&
         DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
         ./build/$tree"
-    inChroot "$root" 'chown -R nobody /build'
     log "package: dpkg-buildpackage as nobody, with the tests"
     must "$work/package.log" "the package build failed" inChroot "$root" 'cd /build &&
         runuser -u nobody -- env HOME=/build sh build-source.sh .'
@@ -247,10 +253,7 @@ routeCross() { # ARCH
     grep -q "^$host " "$source/tools/architectures.txt" ||
         fail "no architecture $host in tools/architectures.txt"
     chrootAt "$root"
-    mkdir -p "$root/build"
-    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" "$root/build/"
-    tar -xf "$tarball" -C "$root/build"
-    tar -xf "$work/source/debian.tar" -C "$root/build/$tree"
+    sourcePackageIn "$root"
     log "cross-$host: crossbuild-essential-$host and the Build-Depends for $host"
     must "$work/cross-dep.log" "the cross build's packages would not install" inChroot "$root" \
         "dpkg --add-architecture $host && apt-get update -q &&
@@ -258,7 +261,6 @@ routeCross() { # ARCH
         crossbuild-essential-$host &&
         DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
         -a $host ./build/$tree"
-    inChroot "$root" 'chown -R nobody /build'
     log "cross-$host: dpkg-buildpackage -a $host -Pcross,nocheck as nobody"
     must "$work/cross.log" "the cross build failed" inChroot "$root" "cd /build &&
         runuser -u nobody -- env HOME=/build sh build-source.sh . -a $host -Pcross,nocheck"
