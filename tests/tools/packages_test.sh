@@ -9,6 +9,8 @@
 # Usage: packages_test.sh SOURCE_DIR
 set -eu
 source=$1
+# dpkg's words are the C locale's here, whatever the caller's.
+export LC_ALL=C
 fail() {
     printf '%s\n' "$*" >&2
     exit 1
