@@ -245,7 +245,8 @@ routePackage() {
     must "$work/autopkgtest.log" "autopkgtest failed" inChroot "$root" 'cd /build &&
         autopkgtest clockdrift_*.deb libclockdrift-digits-dev_*.deb clockdrift_*.dsc -- null'
     # autopkgtest stamps each line of its summary with the time.
-    sed -n 's/^autopkgtest \[[0-9:]*\]: //; /^@@@@* summary/,$p' "$work/autopkgtest.log"
+    sed 's/^autopkgtest \[[0-9:]*\]: //' "$work/autopkgtest.log" |
+        grep -E '^(@@@@* summary|[a-z0-9-]+ +(PASS|FAIL|SKIP|FLAKY|ERROR))'
 }
 
 routeCross() { # ARCH
