@@ -11,9 +11,10 @@ archive=$stage/$libdir/libclockdrift-digits.a
 # program may have globals of its own called carry or flag. Such a name is defined, global and
 # visible: not weak (the instances of the standard library's templates, which every program
 # may have its own copy of), not hidden (the compiler's own helpers, such as i386's
-# __x86.get_pc_thunk.*). Left aside too: AddressSanitizer's markers of our globals.
+# __x86.get_pc_thunk.*). Left aside too: AddressSanitizer's markers of our globals. The
+# section and the name are the last two fields: ppc64el puts a local entry point between.
 outside=$("${READELF:-readelf}" -Ws --wide "$archive" |
-    awk '$5 == "GLOBAL" && $6 == "DEFAULT" && $7 != "UND" { print $8 }' | c++filt |
+    awk '$5 == "GLOBAL" && $6 == "DEFAULT" && $(NF - 1) != "UND" { print $NF }' | c++filt |
     grep -v -e '^clockdrift_digits::' -e '^__odr_asan\.' || true)
 test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
 # Nothing that exists only for the tests, the fuzz target or the benchmark to force a kind
