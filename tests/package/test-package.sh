@@ -143,7 +143,7 @@ expectFiles() { # PACKAGE FILE...
 }
 expectFiles "$program" usr/bin/clockdrift usr/share/man/man1/clockdrift.1.gz \
     usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/changelog.gz \
-    usr/share/doc/clockdrift/copyright usr/share/lintian/overrides/clockdrift
+    usr/share/doc/clockdrift/copyright
 expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
     "usr/lib/$multiarch/libclockdrift-digits.a" \
     "usr/lib/$multiarch/pkgconfig/clockdrift-digits.pc" \
@@ -153,8 +153,7 @@ expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
     "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets-none.cmake" \
     usr/share/doc/libclockdrift-digits-dev/changelog.Debian.gz \
     usr/share/doc/libclockdrift-digits-dev/changelog.gz \
-    usr/share/doc/libclockdrift-digits-dev/copyright \
-    usr/share/lintian/overrides/libclockdrift-digits-dev
+    usr/share/doc/libclockdrift-digits-dev/copyright
 
 root=$second/root
 dpkg-deb -x "$dev" "$root"
