@@ -4,19 +4,43 @@
 # CONFIG) gives clockdrift::digits) and as a pkg-config module (clockdrift-digits).
 include(CMakePackageConfigHelpers)
 
+# CMake makes the folders an install needs under the umask of whoever installs: under 077 the
+# manual page and the headers would be root's alone to read. Each component first makes the
+# folders it lacks itself, everyone's to read, and leaves those that were there as they are.
+function(clockdrift_install_folders component)
+    install(CODE "
+        foreach(folder ${ARGN})
+            set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+            set(missing)
+            while(NOT EXISTS \"\${path}\")
+                list(PREPEND missing \"\${path}\")
+                get_filename_component(path \"\${path}\" DIRECTORY)
+            endwhile()
+            foreach(made IN LISTS missing)
+                file(MAKE_DIRECTORY \"\${made}\")
+                file(CHMOD \"\${made}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+                     OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+            endforeach()
+        endforeach()" COMPONENT ${component})
+endfunction()
+
 if(CLOCKDRIFT_BUILD_PROGRAM)
+    clockdrift_install_folders(program ${CMAKE_INSTALL_BINDIR})
+    clockdrift_install_folders(man ${CMAKE_INSTALL_MANDIR}/man1)
     install(TARGETS clockdrift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
     install(FILES ${PROJECT_BINARY_DIR}/man/clockdrift.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
             COMPONENT man)
 endif()
 
 # Under a folder of the project's own, so callers still include "digits/...".
+set(clockdrift_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/clockdrift)
+clockdrift_install_folders(dev ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${clockdrift_cmakedir}
+                           ${CMAKE_INSTALL_INCLUDEDIR}/clockdrift/digits)
 install(TARGETS digits EXPORT clockdriftTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(FILES digits/digit_string.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/clockdrift/digits
         COMPONENT dev)
 
-set(clockdrift_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/clockdrift)
 install(EXPORT clockdriftTargets NAMESPACE clockdrift:: DESTINATION ${clockdrift_cmakedir}
         COMPONENT dev)
 configure_package_config_file(cmake/clockdriftConfig.cmake.in
