@@ -48,8 +48,16 @@ ifeq ($(shell id -u),0)
 AS_USER := runuser -u $(SUDO_USER) --
 endif
 endif
-cmake := $(AS_USER) $(CMAKE)
-ctest := $(AS_USER) $(CTEST)
+# A word for the shell, whatever it holds (a space, a quote): $(call q,TEXT).
+q = '$(subst ','\'',$(1))'
+build = $(call q,$(BUILD))
+here = $(call q,$(CURDIR))
+# make's -jN where it was given one, else JOBS: how many jobs the build and the tests run.
+# CMake's own make is handed the number, not this make's jobserver, which it would reset with
+# a warning.
+jobs = $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(JOBS))
+cmake = MAKEFLAGS=$(call q,$(filter-out -j% --jobserver%,$(MAKEFLAGS))) $(AS_USER) $(CMAKE)
+ctest = $(AS_USER) $(CTEST)
 
 # Stops a target that needs commands this machine lacks, with the one line that installs them:
 # $(call need,COMMAND=PACKAGE ...), a line of the recipe.
@@ -61,11 +69,11 @@ need = $(eval lacking := $(shell sh tools/need.sh "make $@" $(1)))$(if $(lacking
 # chosen then) and BUILD_TYPE, and CMAKE_FLAGS. One that differs from the build's configures it
 # again.
 asked    = $(filter command environment,$(firstword $(origin $(1))))
-SETTINGS = $(if $(call asked,PREFIX),-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX)) \
-	$(if $(call asked,BUILD_TYPE),-DCMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)) $(CMAKE_FLAGS)
+SETTINGS = $(if $(call asked,PREFIX),$(call q,-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX))) \
+	$(if $(call asked,BUILD_TYPE),$(call q,-DCMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE))) $(CMAKE_FLAGS)
 
 # The one way a build folder is configured: $(call configure,PRESET,FOLDER,SETTINGS).
-configure = $(AS_USER) env CMAKE="$(CMAKE)" sh tools/configure.sh $(1) $(2) $(3)
+configure = $(AS_USER) env CMAKE=$(call q,$(CMAKE)) sh tools/configure.sh $(1) $(call q,$(2)) $(3)
 # The main build, after the packages of the given groups of tools/packages.txt.
 main = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
 
@@ -76,16 +84,16 @@ configure:
 ## Builds all in build/: the program is build/clock/clockdrift
 build:
 	$(call main,run)
-	$(cmake) --build $(BUILD) -j $(JOBS)
+	$(cmake) --build $(build) -j $(jobs)
 
 ## Builds the program quietly and runs it
 run:
 	@sh tools/setup.sh "make run" run
 	@log=$$(mktemp) && { $(call configure,$(PRESET),$(BUILD),$(SETTINGS)) && \
-		$(cmake) --build $(BUILD) -j $(JOBS) --target clockdrift; } > "$$log" 2>&1 || \
+		$(cmake) --build $(build) -j $(jobs) --target clockdrift; } > "$$log" 2>&1 || \
 		{ cat "$$log" >&2; rm -f "$$log"; exit 1; }; rm -f "$$log"
-	@program=$(BUILD)/clock/run-clockdrift; test -x $$program || program=$(BUILD)/clock/clockdrift; \
-		$(AS_USER) $$program
+	@program=$(build)/clock/run-clockdrift; test -x "$$program" || \
+		program=$(build)/clock/clockdrift; $(AS_USER) "$$program"
 
 # COMPLETE=yes fails a run that left anything out (.ci/run). The options are the test preset
 # default's: ctest 3.25 given a preset and another folder tests the preset's, if it exists.
@@ -93,29 +101,29 @@ COMPLETE ?= no
 ## Builds and runs every test, then names what was left out
 test:
 	$(call main,run test)
-	$(cmake) --build $(BUILD) -j $(JOBS)
-	@$(ctest) --test-dir $(BUILD) --output-on-failure --no-tests=error --no-label-summary \
-		-j $(JOBS); status=$$?; \
-		if cat $(BUILD)/left-out.txt 2> /dev/null && test "$(COMPLETE)" = yes; then \
+	$(cmake) --build $(build) -j $(jobs)
+	@$(ctest) --test-dir $(build) --output-on-failure --no-tests=error --no-label-summary \
+		-j $(jobs); status=$$?; \
+		if cat $(build)/left-out.txt 2> /dev/null && test "$(COMPLETE)" = yes; then \
 		status=1; fi; exit $$status
 
 ## Every test under ASan and UBSan (build-sanitize/)
 sanitize:
 	@$(call configure,sanitize,build-sanitize)
-	$(cmake) --build --preset sanitize -j $(JOBS)
-	$(ctest) --preset sanitize -j $(JOBS)
+	$(cmake) --build --preset sanitize -j $(jobs)
+	$(ctest) --preset sanitize -j $(jobs)
 
 ## The key wait on pselect, and the terminal tests on it
 test-pselect:
 	@$(call configure,pselect,build-pselect)
-	$(cmake) --build --preset pselect -j $(JOBS)
-	$(ctest) --preset pselect -j $(JOBS)
+	$(cmake) --build --preset pselect -j $(jobs)
+	$(ctest) --preset pselect -j $(jobs)
 
 ## Each fuzz target for FUZZ_SECONDS; findings go to fuzz/findings/
 fuzz:
 	$(call need,clang++=clang clang++=libfuzzer-14-dev)
 	@$(call configure,fuzz,build-fuzz)
-	$(cmake) --build --preset fuzz -j $(JOBS)
+	$(cmake) --build --preset fuzz -j $(jobs)
 	@targets=$$(cat build-fuzz/fuzz/targets.txt) || exit 1; \
 	echo "fuzz targets built:" $$targets; \
 	for t in $$targets; do \
@@ -143,10 +151,10 @@ lint:
 	$(call need,g++=g++ clang++=clang run-clang-tidy=clang-tidy cppcheck=cppcheck \
 		shellcheck=shellcheck clang-format=clang-format wrap-and-sort=devscripts)
 	@$(call configure,lint,build-lint)
-	$(cmake) --build --preset lint -j $(JOBS)
+	$(cmake) --build --preset lint -j $(jobs)
 	@$(call configure,lint-clang,build-lint-clang)
-	$(cmake) --build --preset lint-clang -j $(JOBS)
-	run-clang-tidy -quiet -p build-lint-clang -j $(JOBS) $(LINT_SOURCES)
+	$(cmake) --build --preset lint-clang -j $(jobs)
+	run-clang-tidy -quiet -p build-lint-clang -j $(jobs) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock entry keywait extended digits
 	shellcheck -x -P SCRIPTDIR $$($(SCRIPTS))
@@ -167,7 +175,7 @@ WHOLE_RUNS ?= 2000
 bench:
 	$(call need,valgrind=valgrind)
 	@$(call configure,bench,build-bench)
-	$(cmake) --build --preset bench -j $(JOBS)
+	$(cmake) --build --preset bench -j $(jobs)
 	for kind in $(STEP_KINDS); do \
 		$(AS_USER) build-bench/bench/digit_string_bench --steps=$$kind \
 			--plot=build-bench/speed-$$kind.svg $(BENCH_FLAGS) || exit 1; \
@@ -177,31 +185,25 @@ bench:
 		$$(cat build-bench/bench/whole_run_programs.txt)
 	$(AS_USER) sh bench/count_instructions.sh $$(cat build-bench/bench/whole_run_programs.txt)
 
-# make install copies what make built to the prefix the build was configured with: nothing is
-# configured or built here, and the record cmake --install writes into the build is removed,
-# so that sudo make install leaves no file there. Another PREFIX is refused, since the
-# library's folder was chosen for the build's. DESTDIR stages the whole tree elsewhere.
-installable = @test -f $(BUILD)/cmake_install.cmake || \
-		{ echo "nothing is built in $(BUILD): run make first" >&2; exit 1; }; \
-	test -z "$(call asked,PREFIX)" || grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' \
-		$(BUILD)/CMakeCache.txt || { echo "$(BUILD) is not configured for PREFIX=$(PREFIX):" \
-		"run make PREFIX=$(PREFIX) first (not as root), then make $@ again" >&2; exit 1; }
+# make install copies what make built to the prefix the build was configured for, all of it or
+# nothing, configuring and building nothing (tools/install.sh). DESTDIR stages it elsewhere.
+install_sh = CMAKE=$(call q,$(CMAKE)) sh tools/install.sh $(1) $@ $(build) $(call q,$(DESTDIR)) \
+	$(if $(call asked,PREFIX),$(call q,$(PREFIX)))
+installs = $(eval refused := $(shell $(call install_sh,--check)))$(if $(refused),$(error \
+	$(refused)))@$(install_sh)
 ## Copies what make built to its prefix (or DESTDIR), building nothing
 install:
-	$(installable)
-	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD); status=$$?; \
-		rm -f $(BUILD)/install_manifest.txt; exit $$status
+	$(installs)
 
 ## Removes every file make install put there
 uninstall:
-	$(installable)
-	CMAKE=$(CMAKE) sh tools/uninstall.sh $(BUILD) $(DESTDIR)
+	$(installs)
 
 ## The Debian packages, as Debian builds them, in build-package/
 package:
 	$(call need,dpkg-buildpackage=dpkg-dev dh=debhelper)
 	bash tools/export-source.sh build-package
-	JOBS=$(JOBS) sh tools/build-source.sh build-package
+	JOBS=$(jobs) sh tools/build-source.sh build-package
 	@ls build-package/*.changes build-package/*.deb
 
 ## Two package builds compared byte for byte, lintian, their contents
@@ -235,24 +237,24 @@ export WINEDEBUG ?= -all
 windows:
 	$(call need,x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix)
 	@$(call configure,windows,build-windows)
-	$(cmake) --build --preset windows -j $(JOBS) --target clockdrift
+	$(cmake) --build --preset windows -j $(jobs) --target clockdrift
 
 # Wine runs in a prefix of the build's own, so that another suite on this machine (or the
 # user's own Wine) never shares its server, and one server serves every run (tools/wine.sh).
 ## The Windows build's tests, bytes and key wait, under Wine
 test-windows: build
 	$(call need,x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix $(WINE)=wine64)
-	$(cmake) --build $(BUILD) -j $(JOBS) --target console_tests
+	$(cmake) --build $(build) -j $(jobs) --target console_tests
 	@$(call configure,windows,build-windows)
-	$(cmake) --build --preset windows -j $(JOBS)
+	$(cmake) --build --preset windows -j $(jobs)
 	$(AS_USER) sh tools/wine.sh $(WINE) build-windows/wine sh -c '\
-		$(CTEST) --preset windows -j $(JOBS) && \
-		sh tests/compare_windows.sh $(BUILD)/clock/clockdrift \
+		$(CTEST) --preset windows -j $(jobs) && \
+		sh tests/compare_windows.sh "$$0/clock/clockdrift" \
 			build-windows/clock/clockdrift.exe $(WINE) && \
 		CLOCKDRIFT_WINE=$(WINE) \
-		CLOCKDRIFT_WINDOWS_PROGRAM=$(CURDIR)/build-windows/clock/clockdrift.exe \
-		CLOCKDRIFT_KEYWAIT_PROBE=$(CURDIR)/build-windows/tests/keywait_probe.exe \
-			$(BUILD)/tests/console_tests --gtest_brief=1'
+		CLOCKDRIFT_WINDOWS_PROGRAM="$$1/build-windows/clock/clockdrift.exe" \
+		CLOCKDRIFT_KEYWAIT_PROBE="$$1/build-windows/tests/keywait_probe.exe" \
+			"$$0/tests/console_tests" --gtest_brief=1' $(build) $(here)
 
 # Another of Debian's architectures: ARCH names a row of tools/architectures.txt, which holds
 # all that differs. Its build folder is build-<ARCH>, its tests run here under qemu-user.
@@ -269,7 +271,7 @@ cross:
 	$(cross_need)
 	$(cross_configure)
 	@# Where the build has the program on MPFR beside it (i386), that one too.
-	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(JOBS) --target clockdrift \
+	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs) --target clockdrift \
 		$$(test ! -e build-$(ARCH)/clock/run-clockdrift_mpfr || echo clockdrift_mpfr)
 
 ## ARCH's (or each's) tests under qemu, and its bytes against these
@@ -279,17 +281,17 @@ ifeq ($(ARCH),)
 else
 	$(cross_need)
 	$(call main,run test)
-	$(cmake) --build $(BUILD) -j $(JOBS)
+	$(cmake) --build $(build) -j $(jobs)
 	$(cross_configure)
-	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(JOBS)
-	ARCH=$(ARCH) $(ctest) --preset cross -j $(JOBS)
-	$(AS_USER) sh tests/test_lists.sh $(BUILD) build-$(ARCH)
+	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs)
+	ARCH=$(ARCH) $(ctest) --preset cross -j $(jobs)
+	$(AS_USER) sh tests/test_lists.sh $(build) build-$(ARCH)
 	@# This machine's terminal tests on the emulated program, but for those that run the key
 	@# wait in the test itself.
-	CLOCKDRIFT_PROGRAM=$(CURDIR)/build-$(ARCH)/clock/run-clockdrift CLOCKDRIFT_EMULATED=1 \
-		$(AS_USER) $(BUILD)/tests/terminal_tests \
+	CLOCKDRIFT_PROGRAM=$(here)/build-$(ARCH)/clock/run-clockdrift CLOCKDRIFT_EMULATED=1 \
+		$(AS_USER) $(build)/tests/terminal_tests \
 		--gtest_filter='-*RealFault.*:KeyWaitInProcess.*' --gtest_brief=1
-	$(AS_USER) sh tests/compare_programs.sh $(BUILD)/clock/clockdrift \
+	$(AS_USER) sh tests/compare_programs.sh $(build)/clock/clockdrift \
 		build-$(ARCH)/clock/run-clockdrift
 endif
 

@@ -29,13 +29,13 @@ holds() { # -DNAME[:TYPE]=VALUE
         index($0, name ":") == 1 && substr($0, index($0, "=") + 1) == value { found = 1 }
         END { exit !found }' "$build/CMakeCache.txt"
 }
-changed=
+# Those settings that differ, kept whole (a value may hold spaces) in place of the arguments.
 for setting; do
+    shift
     case $setting in
-    -D*=*) holds "$setting" || changed="$changed $setting" ;;
+    -D*=*) holds "$setting" || set -- "$@" "$setting" ;;
     esac
 done
-test -n "$changed" || exit 0
-echo "$build: configuring it again for$changed"
-# shellcheck disable=SC2086 # one word a setting
-exec "$cmake" -S "$source" -B "$build" $changed
+test "$#" -gt 0 || exit 0
+echo "$build: configuring it again for $*"
+exec "$cmake" -S "$source" -B "$build" "$@"

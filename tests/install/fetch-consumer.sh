@@ -1,17 +1,19 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The source tree, as an archive, fetched into another project by FetchContent: the library
-# builds as a part of it, and nothing else of ours is built or tested there.
+# The release's source archive (the upstream tree tools/export-source.sh writes), fetched into
+# another project by FetchContent: the library builds as a part of it, and nothing else of ours
+# is built or tested there. The archive holds nothing of any build, wherever its folder is.
 # Usage: fetch-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-tar -czf "$scratch/clockdrift.tar.gz" -C "$source" --exclude='./build*' --exclude=./.git \
-    --exclude=./fuzz/findings .
+bash "$source/tools/export-source.sh" --tar "$scratch/clockdrift.tar"
+built=$(tar -tf "$scratch/clockdrift.tar" | grep -e CMakeCache.txt -e '/debian/' || true)
+test -z "$built" || fail "the source archive holds: $built"
 fetch=$scratch/fetch
 # shellcheck disable=SC2086 # one word a setting
 cmake $CONSUMER_FLAGS -S "$source/tests/consumer" -B "$fetch" \
-    -DCLOCKDRIFT_ARCHIVE="$scratch/clockdrift.tar.gz" > "$scratch/log" 2>&1 ||
+    -DCLOCKDRIFT_ARCHIVE="$scratch/clockdrift.tar" > "$scratch/log" 2>&1 ||
     fail "configuring with FetchContent: $(cat "$scratch/log")"
 cmake --build "$fetch" > "$scratch/log" 2>&1 ||
     fail "building with FetchContent: $(cat "$scratch/log")"

@@ -28,3 +28,21 @@ test ! -e "$scratch/refused" || fail "a refused make install installed something
 if make -s -C "$source" install BUILD="$build" DESTDIR=/dev/null/x > /dev/null 2>&1; then
     fail "make install DESTDIR=/dev/null/x succeeded"
 fi
+# A build that make run alone built holds the program but not the library: make install and
+# make uninstall refuse it in one line, and install or remove nothing.
+partial=$scratch/partial
+(cd "$source" && printf '1\n' | make -s run BUILD="$partial" CMAKE_FLAGS=-DBUILD_TESTING=OFF) \
+    > /dev/null
+mkdir "$scratch/kept"
+touch "$scratch/kept/file"
+for target in install uninstall; do
+    status=0
+    make -s -C "$source" "$target" BUILD="$partial" DESTDIR="$scratch/kept" \
+        > "$scratch/said" 2>&1 || status=$?
+    test "$status" != 0 || fail "make $target on a build of make run's alone succeeded"
+    test "$(wc -l < "$scratch/said")" = 1 &&
+        grep -q "make $target: $partial is not wholly built .*: run make first" "$scratch/said" ||
+        fail "make $target on a build of make run's alone said: $(cat "$scratch/said")"
+    test "$(filesIn "$scratch/kept")" = file || fail "make $target on a build of make run's" \
+        "alone changed DESTDIR: $(filesIn "$scratch/kept")"
+done

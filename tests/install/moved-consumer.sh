@@ -13,10 +13,9 @@ configureConsumer "$scratch/consumer" "$scratch/moved"
 cmake --build "$scratch/consumer"
 run "$scratch/consumer/consumer"
 if [ "$configured" != /usr ]; then
-    flags=$(PKG_CONFIG_PATH=$scratch/moved/$libdir/pkgconfig pkg-config --cflags --libs \
-        clockdrift-digits)
-    # shellcheck disable=SC2086 # the flags are meant to split
+    eval "set -- $(PKG_CONFIG_PATH=$scratch/moved/$libdir/pkgconfig pkg-config --cflags \
+        --libs clockdrift-digits)"
     "${CXX:-c++}" "$source/tests/consumer/consumer.cpp" "$source/tests/consumer/own_globals.cpp" \
-        $flags -o "$scratch/consumer-pc"
+        "$@" -o "$scratch/consumer-pc"
     run "$scratch/consumer-pc"
 fi

@@ -20,15 +20,15 @@ else
         fail "prefix is not found from where the file lies"
     define=
 fi
-flags=$(PKG_CONFIG_PATH=$pc pkg-config ${define:+"$define"} --cflags --libs clockdrift-digits)
-case " $flags " in
+# pkg-config writes a space of a path as a backslash and a space, for a shell to read.
+eval "set -- $(PKG_CONFIG_PATH=$pc pkg-config ${define:+"$define"} --cflags --libs \
+    clockdrift-digits)"
+case " $* " in
 *" -lclockdrift-digits "*) ;;
-*) fail "unexpected flags: $flags" ;;
+*) fail "unexpected flags: $*" ;;
 esac
 # The header asks for no more than C++11 of its consumers.
-# shellcheck disable=SC2086 # the flags are meant to split
 "${CXX:-c++}" -std=c++11 -pedantic-errors "$source/tests/consumer/consumer.cpp" \
-    "$source/tests/consumer/own_globals.cpp" $flags -o "$scratch/consumer-pc"
+    "$source/tests/consumer/own_globals.cpp" "$@" -o "$scratch/consumer-pc"
 run "$scratch/consumer-pc"
-# shellcheck disable=SC2086
-"${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$scratch/plugin.so"
+"${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" "$@" -o "$scratch/plugin.so"

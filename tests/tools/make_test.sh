@@ -26,6 +26,7 @@ mkdir -p "$bin"
 cat > "$bin/cmake" << 'EOF'
 #!/bin/sh
 echo "$(id -un) $*" >> "$SCRATCH/cmake-calls"
+echo "$MAKEFLAGS" >> "$SCRATCH/cmake-env"
 while [ "$#" -gt 0 ]; do
     test "$1" != -B || mkdir -p "$2"
     shift
@@ -114,6 +115,27 @@ if [ "$(id -u)" = 0 ]; then
 else
     echo "not root: the build of another user's and the route under sudo are not tried"
 fi
+
+# make's -jN, where given, is how many jobs the build and the tests run; JOBS only without it.
+# CMake's own make is handed the number and not this make's jobserver, which it would reset.
+printf '#!/bin/sh\necho "$*" >> "$SCRATCH/ctest-calls"\n' > "$bin/ctest"
+chmod +x "$bin/ctest"
+for case in "-j3/3" "JOBS=5/5" "-j3 JOBS=5/3" "-j/5"; do
+    rm -rf "$build" "$scratch/cmake-calls" "$scratch/ctest-calls"
+    mkdir "$build"
+    echo "CMAKE_INSTALL_PREFIX:PATH=/usr/local" > "$build/CMakeCache.txt"
+    # shellcheck disable=SC2086 # one word a make argument
+    JOBS=5 make -s -C "$source" test BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" \
+        ${case%/*} > "$scratch/said" 2>&1 || fail "make test ${case%/*}: $(cat "$scratch/said")"
+    jobs=${case#*/}
+    grep -qx "$me --build $build -j $jobs" "$scratch/cmake-calls" ||
+        fail "make test ${case%/*}: cmake was asked: $(cat "$scratch/cmake-calls")"
+    grep -q -- " -j $jobs\( \|$\)" "$scratch/ctest-calls" ||
+        fail "make test ${case%/*}: ctest was asked: $(cat "$scratch/ctest-calls")"
+    ! grep -q -e jobserver "$scratch/said" "$scratch/cmake-env" ||
+        fail "make test ${case%/*}: a jobserver reached CMake's make: $(cat "$scratch/said" \
+            "$scratch/cmake-env")"
+done
 
 # SETUP from the command line or the environment: with nothing installed (a package database
 # of the test's own), the set-up asks apt-get (as root) or names the packages (as anyone else),

@@ -36,15 +36,15 @@ test -n "$needed" || fail "no \$(call need,...) found in the Makefile"
 holds "the Makefile" "$needed" "$(listed)"
 
 # The build: "(Debian: PACKAGE and PACKAGE)" where it stops, the packages it leaves out for.
-cmakeFiles=$(find "$source" -path "$source/build*" -prune -o \( -name CMakeLists.txt -o \
-    -name '*.cmake' \) -print)
-# shellcheck disable=SC2086 # one word a file
-stops=$(sed -n 's/.*(Debian: \([a-z0-9 .+-]*\)).*/\1/p' $cmakeFiles | tr ' ' '\n' |
-    grep -vx 'and' | sort -u)
+# Every CMake file of the tree's own (tools/source-files.sh: never a build's), read whole.
+cmakeText=$(bash "$source/tools/source-files.sh" -z |
+    grep -z -e '^CMakeLists.txt$' -e '/CMakeLists.txt$' -e '\.cmake$' |
+    (cd "$source" && xargs -0 cat))
+stops=$(printf '%s\n' "$cmakeText" | sed -n 's/.*(Debian: \([a-z0-9 .+-]*\)).*/\1/p' |
+    tr ' ' '\n' | grep -vx 'and' | sort -u)
 holds "the build" "$stops" "$(listed)"
-# shellcheck disable=SC2086
-leftOut=$({ sed -n 's/.*clockdrift_left_out(".*" \([a-z0-9.+-]*\))$/\1/p' $cmakeFiles
-    sed -n 's/.*set(mpfr_package \([a-z0-9.+-]*\))$/\1/p' $cmakeFiles; } | sort -u)
+leftOut=$(printf '%s\n' "$cmakeText" |
+    sed -n -e 's/.*clockdrift_left_out(".*" \([a-z0-9.+-]*\))$/\1/p' -e 's/.*set(mpfr_package \([a-z0-9.+-]*\))$/\1/p' | sort -u)
 test -n "$leftOut" || fail "no clockdrift_left_out(...) found in the build"
 holds "the build's left-out list" "$leftOut" "$(listed run test)"
 
