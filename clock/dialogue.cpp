@@ -32,6 +32,8 @@ Answer answerTo(const Entry& entry) {
         return isNegative(entry.value) ? Answer::negative : Answer::tooLarge;
     case EntryKind::tooSmall:
         return isNegative(entry.value) ? Answer::negative : Answer::tooSmall;
+    case EntryKind::tooLong:
+        return Answer::tooLong;
     }
     return Answer::notNumber; // no kind of entry is left
 }
@@ -48,6 +50,8 @@ const char* messageOf(Answer answer) {
         return "The number of years is too large to simulate...";
     case Answer::tooSmall:
         return "The number of years is too small to simulate...";
+    case Answer::tooLong:
+        return "The number of years is too long to type at a terminal...";
     case Answer::report:
         break;
     }

@@ -13,6 +13,7 @@ enum class Answer {
     notNumber, // nothing that reads as a number
     tooLarge,  // beyond the extended range
     tooSmall,  // not zero, yet rounds to zero
+    tooLong,   // cut by the terminal's line limit
 };
 
 Answer answerTo(const Entry& entry);

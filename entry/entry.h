@@ -12,6 +12,8 @@ enum class EntryKind {
     notNumber, // nothing that reads as a number
     tooLarge,  // beyond the extended range; value is an infinity of the entry's sign
     tooSmall,  // not zero, yet rounds to zero; value is a zero of the entry's sign
+    tooLong,   // typed at a terminal, it ran to the end of the longest line the terminal
+               // keeps, whose rest is lost; value is unset
 };
 
 struct Entry {
@@ -77,4 +79,5 @@ struct EntryRead {
 
 // Reads one entry from a file descriptor, in blocks, stopping at the block where it ends. A
 // file is left just past the entry; from a pipe or a terminal the rest of that block is gone.
+// An entry that runs to the end of a terminal line as long as the terminal keeps is tooLong.
 EntryRead readEntry(int fd);

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 EntryRead readEntry(int fd) {
+    const std::size_t lineLimit = terminalLineLimit(fd);
     EntryScan scan;
     char buf[1 << 16];
     for (;;) {
@@ -18,6 +19,10 @@ EntryRead readEntry(int fd) {
         }
         const auto size = static_cast<std::size_t>(n);
         const std::size_t taken = size == 0 ? 0 : takeEntry(scan, {buf, size});
+        // Nothing tells a cut line from one typed exactly that long: either may lack digits.
+        if (lineLimit != 0 && size == lineLimit && buf[size - 1] == '\n' && taken == size - 1) {
+            return {{EntryKind::tooLong, {}}, 0};
+        }
         if (taken < size) {
             // What follows the entry in its block is not the program's: a file is left just
             // past the entry for whoever reads it next.

@@ -13,6 +13,11 @@ long readSome(int fd, char* buf, std::size_t size) {
     return _read(fd, buf, static_cast<unsigned>(size));
 }
 
+// A console hands its lines to _read in pieces, without losing any.
+std::size_t terminalLineLimit(int) {
+    return 0;
+}
+
 // Seeking on a pipe or a console gives no error but an undefined result: files alone.
 void putBack(int fd, std::size_t count) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));

@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"1e-5000", Answer::tooSmall,
                    "The number of years is too small to simulate..."}));
 
+// An entry the terminal cut: its own message, never the answer to the digits that are left.
+TEST(Answers, CutAtTheTerminalsLineLimit) {
+    const Entry entry{EntryKind::tooLong, {}};
+    EXPECT_EQ(answerTo(entry), Answer::tooLong);
+    EXPECT_EQ(captured([&](std::FILE* f) { writeAnswer(f, entry); }),
+              "\nThe number of years is too long to type at a terminal...\n");
+}
+
 TEST(Answers, ReportIsTheWholeReport) {
     EXPECT_EQ(captured([](std::FILE* out) { writeAnswer(out, parseEntry("1")); }),
               reportText(reportTable().front()));

@@ -122,6 +122,46 @@ TEST(Program, EntryEndedByEndOfInputAtTerminal) {
     EXPECT_TRUE(exitedZero(finish(s)));
 }
 
+// A terminal keeps 4,095 bytes of a line being typed and drops what comes after, but for the
+// line's end: an entry that runs to the end of so long a line gets a message of its own, never
+// the answer to what is left of it. A shorter line arrives whole, and so does an entry that
+// ends before the line does.
+struct TypedLineCase {
+    const char* before;
+    std::size_t zeros;
+    const char* after;
+    const char* answer;
+};
+
+void PrintTo(const TypedLineCase& c, std::ostream* os) {
+    *os << '"' << c.before << '<' << c.zeros << " zeros>" << c.after << '"';
+}
+
+class TypedLine : public testing::TestWithParam<TypedLineCase> {};
+
+TEST_P(TypedLine, AnsweredWholeOrSaidTooLong) {
+    const TypedLineCase& c = GetParam();
+    std::string line(c.before);
+    line.append(c.zeros, '0').append(c.after);
+    Session s = startSession({programPath()});
+    ASSERT_TRUE(readUntil(s, "simulate: "));
+    send(s, line + "\r");
+    EXPECT_TRUE(readUntil(s, std::string("\r\n") + c.answer + "\r\n"));
+    EXPECT_TRUE(waitForMode(s, true));
+    send(s, "k");
+    EXPECT_TRUE(exitedZero(finish(s)));
+}
+
+constexpr const char* tooLong = "The number of years is too long to type at a terminal...";
+constexpr const char* seven = "The difference in number of seconds =  89432.3";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, TypedLine,
+    testing::Values(TypedLineCase{"", 4093, "7", seven}, TypedLineCase{"", 4094, "7", tooLong},
+                    TypedLineCase{"", 4500, "7", tooLong}, TypedLineCase{"   ", 4091, "7", tooLong},
+                    TypedLineCase{"7 ", 4500, "", seven},
+                    TypedLineCase{"x", 4500, "", "The number of years must be a number..."}));
+
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
