@@ -19,7 +19,7 @@ export SETUP
 comma        := ,
 
 .PHONY: all configure build run test help sanitize test-pselect fuzz lint bench install \
-	uninstall package test-package test-bare test-autopkgtest windows test-windows cross \
+	uninstall package test-package test-unpacked test-bare test-autopkgtest windows test-windows cross \
 	test-cross clean
 
 ## The same as make build
@@ -95,17 +95,16 @@ run:
 	@program=$(build)/clock/run-clockdrift; test -x "$$program" || \
 		program=$(build)/clock/clockdrift; $(AS_USER) "$$program"
 
-# COMPLETE=yes fails a run that left anything out (.ci/run). The options are the test preset
-# default's: ctest 3.25 given a preset and another folder tests the preset's, if it exists.
+# COMPLETE=yes fails a run that left anything out or skipped a test tests/may-skip.txt does
+# not expect to be skipped (.ci/run). The options are the test preset default's: ctest 3.25
+# given a preset and another folder tests the preset's, if it exists.
 COMPLETE ?= no
-## Builds and runs every test, then names what was left out
+## Builds and runs every test, then names what was left out or skipped
 test:
 	$(call main,run test)
 	$(cmake) --build $(build) -j $(jobs)
-	@$(ctest) --test-dir $(build) --output-on-failure --no-tests=error --no-label-summary \
-		-j $(jobs); status=$$?; \
-		if cat $(build)/left-out.txt 2> /dev/null && test "$(COMPLETE)" = yes; then \
-		status=1; fi; exit $$status
+	@$(AS_USER) env CTEST=$(call q,$(CTEST)) COMPLETE=$(call q,$(COMPLETE)) \
+		sh tools/run-tests.sh $(build) -j $(jobs)
 
 ## Every test under ASan and UBSan (build-sanitize/)
 sanitize:
@@ -199,23 +198,30 @@ install:
 uninstall:
 	$(installs)
 
+# What a package build needs: dpkg-dev, and what debian/control's Build-Depends names.
+BUILD_DEPENDS = dpkg-buildpackage=dpkg-dev $(shell sh tools/build-depends.sh)
 ## The Debian packages, as Debian builds them, in build-package/
 package:
-	$(call need,dpkg-buildpackage=dpkg-dev dh=debhelper)
+	$(call need,$(BUILD_DEPENDS))
 	bash tools/export-source.sh build-package
-	JOBS=$(jobs) sh tools/build-source.sh build-package
+	sh tools/build-source.sh build-package -j$(jobs)
 	@ls build-package/*.changes build-package/*.deb
 
 ## Two package builds compared byte for byte, lintian, their contents
 test-package:
-	$(call need,dpkg-buildpackage=dpkg-dev dh=debhelper lintian=lintian)
+	$(call need,$(BUILD_DEPENDS) lintian=lintian)
 	bash tests/package/test-package.sh build-package
 
+## The install tests in the source tree as Debian unpacks it, where a path has spaces
+test-unpacked:
+	$(call need,dpkg-architecture=dpkg-dev)
+	bash tests/package/test-unpacked.sh
+
 # The bare systems, each RELEASE[/ARCH]:ROUTE,... (tests/package/test-bare.sh says what each
-# route does): Debian 12 is bookworm, 13 trixie; i386 runs natively here. RELEASE=<name> takes
-# those of that release alone.
+# route does): Debian 12 is bookworm, 13 trixie, unstable sid; i386 runs natively here.
+# RELEASE=<name> takes those of that release alone.
 BARE_SYSTEMS ?= bookworm:root,person,package trixie:root,person,package,cross-arm64 \
-	trixie/i386:package
+	trixie/i386:package sid:package
 TEST_BARE    ?= bash tests/package/test-bare.sh
 bare_chosen   = $(if $(RELEASE),$(filter $(RELEASE):% $(RELEASE)/%,$(BARE_SYSTEMS)),$(BARE_SYSTEMS))
 bare_system   = $(firstword $(subst :, ,$(1)))
