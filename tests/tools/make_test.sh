@@ -212,14 +212,25 @@ for goal in run test; do
     grep -q "\*\*\* make $goal: no CMake or C++ compiler here (Debian: cmake and g++)" \
         "$scratch/said" || fail "make $goal without CMake said: $(cat "$scratch/said")"
 done
-# Without the Debian tools make package stops, naming them in one line to run.
-pathWithout "$scratch/no-dpkg-dev" dpkg-buildpackage dh
-if (cd "$source" && PATH=$scratch/no-dpkg-dev make -s package) > "$scratch/said" 2>&1; then
+# Without the Debian tools make package stops, naming in one line to run them and every package
+# debian/control's Build-Depends names (a package database where nothing is installed).
+pathWithout "$scratch/no-dpkg-dev" dpkg-buildpackage
+mkdir -p "$scratch/none/updates"
+: > "$scratch/none/status"
+: > "$scratch/none/available"
+if (cd "$source" && PATH=$scratch/no-dpkg-dev DPKG_ADMINDIR=$scratch/none make -s package) \
+    > "$scratch/said" 2>&1; then
     fail "make package succeeded without dpkg-buildpackage"
 fi
-line="make package needs dpkg-buildpackage, dh: .*apt-get update && .*apt-get install"
-grep -q "\*\*\* $line dpkg-dev debhelper\.  Stop\.$" \
-    "$scratch/said" || fail "make package without dpkg-dev said: $(cat "$scratch/said")"
+# qemu-user is the step choice's on emulated x86-64 processors: amd64's alone.
+qemu=
+test "$(dpkg --print-architecture)" != amd64 || qemu=qemu-user
+line="make package needs dpkg-buildpackage, build-essential, cmake, debhelper, groff-base,\
+ libclang-rt-dev, libgtest-dev, libmpfr-dev, locales, mandoc, pkgconf${qemu:+, $qemu}: .*apt-get\
+ update \&\& .*apt-get install dpkg-dev build-essential cmake debhelper groff-base\
+ libclang-rt-dev libgtest-dev libmpfr-dev locales mandoc pkgconf${qemu:+ $qemu}\.  Stop\."
+grep -q "\*\*\* $line$" "$scratch/said" ||
+    fail "make package without dpkg-dev said: $(cat "$scratch/said")"
 test "$(wc -l < "$scratch/said")" = 1 || fail "make package said: $(cat "$scratch/said")"
 
 # make test-bare fails when one system fails, and tries every system, with its routes.
