@@ -4,7 +4,8 @@
 # the Debian packages from them there with dpkg-buildpackage, as Debian builds them: the
 # source package, both binary packages, the debug symbols, the .buildinfo and the .changes,
 # all in OUT. The build runs the test suite unless DEB_BUILD_OPTIONS or the build profiles
-# (-Pnocheck) say nocheck. OPTIONS go to dpkg-buildpackage.
+# (-Pnocheck) say nocheck, as many at once as DEB_BUILD_OPTIONS's parallel=N says (or -jN).
+# OPTIONS go to dpkg-buildpackage.
 # Usage: build-source.sh OUT [OPTION...]
 set -eu
 out=$(cd "$1" && pwd)
@@ -18,4 +19,4 @@ rm -rf "${out:?}/$tree"
 tar -xf "$tarball" -C "$out"
 tar -xf "$out/debian.tar" -C "$out/$tree"
 cd "$out/$tree"
-dpkg-buildpackage -us -uc -j"${JOBS:-2}" "$@"
+dpkg-buildpackage -us -uc "$@"

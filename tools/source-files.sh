@@ -27,7 +27,9 @@ while IFS= read -r -d '' entry; do
     f\ *) files+=("${entry#f }") ;;
     esac
 done < <(walk)
-if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+# A checkout of its own: an unpacked tarball may lie in an ignored folder of a checkout (make
+# package unpacks one in build-package/).
+if [ "$(git rev-parse --show-toplevel 2> /dev/null)" = "$(pwd -P)" ]; then
     files=()
     while IFS= read -r -d '' file; do
         # Files deleted in the tree are still listed as tracked: only those there count.

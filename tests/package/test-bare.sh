@@ -10,9 +10,12 @@
 # - person: a user in group sudo runs make run with no compiler (one line, a quick stop), then
 #   sudo make run, then make run and make test as themselves (the tree stays theirs), runs by
 #   hand the line make test printed, and runs make test again: the whole suite, build/ kept;
+#   then make package, which must name in one line all its build needs, which the person runs
+#   by hand before make package again;
 # - package: the source package built as Debian's builders build it, with its Build-Depends
-#   alone (apt-get build-dep), as a user who is not root, its tests run by debhelper; then that
-#   release's lintian, and the packages' own tests run by autopkgtest;
+#   alone (apt-get build-dep), as a user who is not root, its tests run as parallel as theirs
+#   (parallel=N, twice the processors); then that release's lintian, the packages' own tests
+#   run by autopkgtest, and on unstable cme check dpkg;
 # - cross-<arch>: Debian's cross build of the package for that architecture (a row of
 #   tools/architectures.txt): crossbuild-essential and the Build-Depends for it, then
 #   dpkg-buildpackage -a with the cross and nocheck profiles; its program then passes the
@@ -62,15 +65,22 @@ bash "$source/tools/export-source.sh" "$work/source" > /dev/null
 tarball=$(ls "$work/source"/clockdrift_*.orig.tar.xz)
 tree=$(basename "$tarball" .orig.tar.xz | tr _ -)
 
-# The base system, from this machine's mirror and, when it has one, its security mirror.
+# The base system, from this machine's mirror and, when it has one, its security mirror;
+# unstable has neither updates nor security suites, and a mirror's copy of it may be past the
+# Valid-Until date of its Release file (this system's apt alone is told to take it).
 mirror=$(sh "$source/tools/mirror.sh")
-security=$(sh "$source/tools/mirror.sh" security) ||
-    fail "apt's sources here have no security mirror: the system would lack its updates"
-sources=("deb $mirror $release main" "deb $mirror $release-updates main")
-test -z "$security" || sources+=("deb $security $release-security main")
+options=()
+if [ "$release" = sid ]; then
+    sources=("deb $mirror $release main")
+    options=(--aptopt='Acquire::Check-Valid-Until "false"')
+else
+    security=$(sh "$source/tools/mirror.sh" security)
+    sources=("deb $mirror $release main" "deb $mirror $release-updates main")
+    test -z "$security" || sources+=("deb $security $release-security main")
+fi
 log "making a minimal $arch system from $mirror${security:+ and $security}"
 mmdebstrap --quiet --variant=minbase --architectures="$arch" --include=git,make,sudo \
-    "$release" "$work/base.tar" "${sources[@]}" || fail "mmdebstrap failed"
+    "${options[@]}" "$release" "$work/base.tar" "${sources[@]}" || fail "mmdebstrap failed"
 mkdir -p "$work/lists/partial" "$work/archives/partial"
 
 # A fresh copy of the base system at ROOT, with /proc, a pseudo-terminal device of its own and
@@ -115,7 +125,8 @@ unpackTree() { # ROOT HOME USER
 # too for apt-get build-dep, and all of it the builder's (nobody's).
 sourcePackageIn() { # ROOT
     mkdir -p "$1/build"
-    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" "$1/build/"
+    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" \
+        "$source/tests/package/lintian.sh" "$1/build/"
     tar -xf "$tarball" -C "$1/build"
     tar -xf "$work/source/debian.tar" -C "$1/build/$tree"
     inChroot "$1" 'chown -R nobody /build'
@@ -212,6 +223,23 @@ routePerson() {
     local foreign
     foreign=$(inChroot "$root" 'find /home/person/clockdrift ! -user person' | head -5)
     test -z "$foreign" || fail "not the person's after sudo make run: $foreign"
+
+    # make package names every package its build needs in one line, and after that line it
+    # builds. (Without the tests, which need nothing more: dpkg-checkbuilddeps asks for every
+    # Build-Depends either way, and make test has run them.)
+    log "person: make package, the line it printed, make package again"
+    status=0
+    said=$(asUser "$root" person 'DEB_BUILD_OPTIONS=nocheck make package' 2>&1) || status=$?
+    test "$status" != 0 || fail "make package without dpkg-dev succeeded: $said"
+    line=$(printf '%s\n' "$said" |
+        sed -n 's/^Makefile:[0-9]*: \*\*\* make package needs [^:]*: \(.*\)\.  Stop\.$/\1/p')
+    test -n "$line" || fail "make package without dpkg-dev said: $said"
+    log "person: $line"
+    must "$work/package-line.log" "the line make package printed failed" asUser "$root" person \
+        "yes | sh -c '$line'"
+    must "$work/person-package.log" "make package after its line failed" asUser "$root" person \
+        'DEB_BUILD_OPTIONS=nocheck make package'
+    grep '\.deb$' "$work/person-package.log"
 }
 
 routePackage() {
@@ -222,31 +250,36 @@ routePackage() {
     must "$work/build-dep.log" "apt-get build-dep failed" inChroot "$root" "apt-get update -q &&
         DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
         ./build/$tree"
-    log "package: dpkg-buildpackage as nobody, with the tests"
-    must "$work/package.log" "the package build failed" inChroot "$root" 'cd /build &&
-        runuser -u nobody -- env HOME=/build sh build-source.sh .'
+    log "package: dpkg-buildpackage as nobody, with the tests, as parallel as Debian's builders"
+    must "$work/package.log" "the package build failed" inChroot "$root" "cd /build &&
+        runuser -u nobody -- env HOME=/build DEB_BUILD_OPTIONS=parallel=$((2 * $(nproc))) \
+        sh build-source.sh ."
     grep -q "tests passed, 0 tests failed" "$work/package.log" || fail "the build ran no tests"
     noCMakeWarnings "$work/package.log"
-    grep 'tests passed' "$work/package.log"
+    grep -e 'tests passed' -e '^skipped: ' "$work/package.log"
 
     log "package: lintian of Debian $release, then the packages' own tests"
     must "$work/tools.log" "lintian and autopkgtest would not install" inChroot "$root" \
         'DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian \
         autopkgtest'
-    # As nobody, as lintian would have it. The Standards-Version is the one Debian 12's lintian
-    # knows: Debian 13's finds it out of date (an information, which no version can avoid in
-    # both, as Debian 12's warns of one it does not know).
-    local tags
-    tags=$(inChroot "$root" 'cd /build && runuser -u nobody -- env HOME=/build lintian \
-        --pedantic -I -E --tag-display-limit 0 /build/*.changes' 2>&1) || fail "lintian: $tags"
-    tags=$(printf '%s\n' "$tags" |
-        grep -v '^I: clockdrift source: out-of-date-standards-version ' || true)
-    test -z "$tags" || fail "lintian: $tags"
+    # As nobody, as lintian would have it.
+    must "$work/lintian.log" "lintian (above)" inChroot "$root" 'cd /build &&
+        runuser -u nobody -- env HOME=/build sh lintian.sh /build/clockdrift_*.changes'
+    cat "$work/lintian.log"
     must "$work/autopkgtest.log" "autopkgtest failed" inChroot "$root" 'cd /build &&
         autopkgtest clockdrift_*.deb libclockdrift-digits-dev_*.deb clockdrift_*.dsc -- null'
     # autopkgtest stamps each line of its summary with the time.
     sed 's/^autopkgtest \[[0-9:]*\]: //' "$work/autopkgtest.log" |
         grep -E '^(@@@@* summary|[a-z0-9-]+ +(PASS|FAIL|SKIP|FLAKY|ERROR))'
+    # What Debian's tools of tomorrow ask of the packaging: cme reads it as unstable's
+    # packaging model has it, and fails on what that no longer takes. (It asks the archive
+    # about each package too, which fails here for want of the network: warnings alone.)
+    if [ "$release" = sid ]; then
+        must "$work/cme.log" "cme check dpkg failed" inChroot "$root" "apt-get install -y -q \
+            --no-install-recommends cme libconfig-model-dpkg-perl && cd /build/$tree &&
+            cme check dpkg"
+        log "package: cme check dpkg found no error"
+    fi
 }
 
 routeCross() { # ARCH

@@ -3,7 +3,9 @@
 # Two builds of the packages from the tree as it stands (make package's export, uncommitted
 # changes included), each as a user who is not root (nobody, when run as root) with no
 # terminal and no input: in different folders, the second on another file system, a second
-# apart, under umasks 022 and 077. Every package, source and binary, must be the same bytes.
+# apart, under umasks 022 and 077, the first as parallel as Debian's builders run (parallel=N,
+# twice the processors), the second one job at a time. Every package, source and binary, must
+# be the same bytes.
 # Then lintian on the .changes, the fields, modes and contents, and the -dev package used
 # through pkg-config as it installs. The first build runs the test suite, as Debian's builders
 # do; the second does not (the nocheck build profile alone, which must turn the tests off), since
@@ -37,11 +39,11 @@ workIn() {
     fi
 }
 
-# The export as this user, the build as the builder, detached from any terminal, with no
-# DEB_BUILD_OPTIONS of this environment's.
-build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
-    local work=$1 mask=$2
-    shift 2
+# The export as this user, the build as the builder, detached from any terminal, with the
+# DEB_BUILD_OPTIONS given and no build profiles of this environment's.
+build() { # WORK UMASK DEB_BUILD_OPTIONS [DPKG_BUILDPACKAGE_OPTION...]
+    local work=$1 mask=$2 options=$3
+    shift 3
     (umask "$mask" && bash "$source/tools/export-source.sh" "$work/out" > /dev/null) ||
         fail "the export failed"
     local as=()
@@ -50,7 +52,7 @@ build() { # WORK UMASK [DPKG_BUILDPACKAGE_OPTION...]
         as=(runuser -u nobody --)
     fi
     if ! (cd "$work/out" && umask "$mask" &&
-        "${as[@]}" env -u DEB_BUILD_OPTIONS -u DEB_BUILD_PROFILES HOME="$work/out" \
+        "${as[@]}" env -u DEB_BUILD_PROFILES DEB_BUILD_OPTIONS="$options" HOME="$work/out" \
             setsid sh "$source/tools/build-source.sh" . "$@" \
             < /dev/null > "$work/build.log" 2>&1); then
         tail -50 "$work/build.log"
@@ -82,9 +84,9 @@ if [ -z "$second" ]; then
     second=$work
 fi
 
-build "$first" 022
+build "$first" 022 "parallel=$((2 * $(nproc)))"
 sleep 1
-build "$second" 077 -Pnocheck
+build "$second" 077 parallel=1 -Pnocheck
 echo "built on $(fstype "$first") and $(fstype "$second")"
 
 a=$first/out b=$second/out
@@ -103,9 +105,7 @@ if [ -n "$keep" ]; then
     echo "the packages of the first build are in $keep"
 fi
 
-tags=$(lintian --pedantic -I -E --tag-display-limit 0 "$b"/*.changes 2> /dev/null) || true
-test -z "$tags" || fail "lintian: $tags"
-echo "lintian --pedantic -I -E on the .changes: nothing to report"
+sh "$source/tests/package/lintian.sh" "$b"/*.changes || fail "lintian (above)"
 
 field() {
     dpkg-deb -f "$1" "$2"
