@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# A thin front over CMake. Every configuration is a preset of CMakePresets.json; each target
-# sets the machine up when it needs to (tools/setup.sh), configures its build folder when its
-# recipe runs (tools/configure.sh), builds and tests it. make help lists the targets.
+# A front over CMake. Every configuration is a preset of CMakePresets.json; a target sets the
+# machine up when it needs to (tools/setup.sh), configures its build folder when its recipe
+# runs (tools/configure.sh), builds and tests it; what a recipe would spell out at length is a
+# script of tools/. make help lists the targets.
 BUILD_TYPE   ?= Release
 # The main build: the one make, make run, make test and make install use, and the reference the
 # other platforms' tests and programs are held to. Another configure preset (.ci/run takes
@@ -13,14 +14,16 @@ BENCH_FLAGS  ?= --benchmark_repetitions=5
 FUZZ_SECONDS ?= 60
 CMAKE        ?= cmake
 CTEST        ?= ctest
-JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS         ?= $(shell nproc 2> /dev/null || echo 2)
+# COMPLETE=yes fails a test run that left anything out, or skipped a test that
+# tests/may-skip.txt does not expect to be (.ci/run).
+COMPLETE     ?= no
 SETUP        ?= yes
 export SETUP
-comma        := ,
 
 .PHONY: all configure build run test help sanitize test-pselect fuzz lint bench install \
-	uninstall package test-package test-unpacked test-bare test-autopkgtest windows test-windows cross \
-	test-cross clean
+	uninstall package test-package test-unpacked test-bare test-autopkgtest windows \
+	test-windows cross test-cross clean
 
 ## The same as make build
 all: build
@@ -35,7 +38,7 @@ help:
 BUILDING = all configure build run test sanitize test-pselect fuzz lint bench windows \
 	test-windows cross test-cross
 ifneq ($(filter $(BUILDING),$(or $(MAKECMDGOALS),all)),)
-cannot := $(shell sh tools/setup.sh --check "$(strip make $(firstword $(MAKECMDGOALS)))" run)
+cannot := $(shell sh tools/setup.sh --check "make $(or $(firstword $(MAKECMDGOALS)),all)" run)
 ifneq ($(cannot),)
 $(error $(cannot))
 endif
@@ -51,16 +54,18 @@ endif
 # A word for the shell, whatever it holds (a space, a quote): $(call q,TEXT).
 q = '$(subst ','\'',$(1))'
 build = $(call q,$(BUILD))
-here = $(call q,$(CURDIR))
 # make's -jN where it was given one, else JOBS: how many jobs the build and the tests run.
 # CMake's own make is handed the number, not this make's jobserver, which it would reset with
 # a warning.
 jobs = $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(JOBS))
 cmake = MAKEFLAGS=$(call q,$(filter-out -j% --jobserver%,$(MAKEFLAGS))) $(AS_USER) $(CMAKE)
 ctest = $(AS_USER) $(CTEST)
+# A workflow preset, its build and tests as many jobs at once as jobs says.
+workflow = $(AS_USER) env CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) CTEST_PARALLEL_LEVEL=$(jobs) \
+	$(CMAKE) --workflow --preset $(1)
 
-# Stops a target that needs commands this machine lacks, with the one line that installs them:
-# $(call need,COMMAND=PACKAGE ...), a line of the recipe.
+# Stops a target that needs what this machine lacks, with the one line that installs it:
+# $(call need,NEED ...), a line of the recipe (tools/need.sh says what a NEED is).
 need = $(eval lacking := $(shell sh tools/need.sh "make $@" $(1)))$(if $(lacking),$(error \
 	$(lacking)))
 
@@ -74,16 +79,16 @@ SETTINGS = $(if $(call asked,PREFIX),$(call q,-DCMAKE_INSTALL_PREFIX:PATH=$(PREF
 
 # The one way a build folder is configured: $(call configure,PRESET,FOLDER,SETTINGS).
 configure = $(AS_USER) env CMAKE=$(call q,$(CMAKE)) sh tools/configure.sh $(1) $(call q,$(2)) $(3)
-# The main build, after the packages of the given groups of tools/packages.txt.
-main = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
+# Sets the machine up for the groups of tools/packages.txt given, then configures the main build.
+prepare = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
 
 ## Configures build/ (BUILD), again for another PREFIX or BUILD_TYPE
 configure:
-	$(call main,run)
+	$(call prepare,run)
 
 ## Builds all in build/: the program is build/clock/clockdrift
 build:
-	$(call main,run)
+	$(call prepare,run)
 	$(cmake) --build $(build) -j $(jobs)
 
 ## Builds the program quietly and runs it
@@ -95,28 +100,20 @@ run:
 	@program=$(build)/clock/run-clockdrift; test -x "$$program" || \
 		program=$(build)/clock/clockdrift; $(AS_USER) "$$program"
 
-# COMPLETE=yes fails a run that left anything out or skipped a test tests/may-skip.txt does
-# not expect to be skipped (.ci/run). The options are the test preset default's: ctest 3.25
-# given a preset and another folder tests the preset's, if it exists.
-COMPLETE ?= no
 ## Builds and runs every test, then names what was left out or skipped
 test:
-	$(call main,run test)
+	$(call prepare,run test)
 	$(cmake) --build $(build) -j $(jobs)
 	@$(AS_USER) env CTEST=$(call q,$(CTEST)) COMPLETE=$(call q,$(COMPLETE)) \
 		sh tools/run-tests.sh $(build) -j $(jobs)
 
 ## Every test under ASan and UBSan (build-sanitize/)
 sanitize:
-	@$(call configure,sanitize,build-sanitize)
-	$(cmake) --build --preset sanitize -j $(jobs)
-	$(ctest) --preset sanitize -j $(jobs)
+	$(call workflow,sanitize)
 
-## The key wait on pselect, and the terminal tests on it
+## The key wait on pselect, and the terminal tests on it (build-pselect/)
 test-pselect:
-	@$(call configure,pselect,build-pselect)
-	$(cmake) --build --preset pselect -j $(jobs)
-	$(ctest) --preset pselect -j $(jobs)
+	$(call workflow,pselect)
 
 ## Each fuzz target for FUZZ_SECONDS; findings go to fuzz/findings/
 fuzz:
@@ -137,11 +134,8 @@ fuzz:
 # The sources of other platforms (Windows, aarch64, processors without vectors, a C library
 # without ppoll) are not built here, so clang-tidy cannot see them as their compiler does.
 LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp %_aarch64.cpp \
-	%_other.cpp %_pselect.cpp, \
-	$(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp digits/*.cpp tests/*.cpp \
-	tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
-LICENSED = '*.cpp' '*.c' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*.pc.in' '*.1.in' '*CMakeLists.txt' \
-	Makefile .ci/run
+	%_other.cpp %_pselect.cpp, $(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp \
+	digits/*.cpp tests/*.cpp tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
 # Every shell script: those named .sh, and those whose first line names a shell.
 SCRIPTS = git ls-files | while IFS= read -r f; do case $$f in *.sh) echo "$$f" ;; *) \
 	head -1 "$$f" | grep -qE '^\#!(/bin/(ba)?sh|/usr/bin/env bash)' && echo "$$f" ;; esac; done
@@ -151,18 +145,15 @@ lint:
 		shellcheck=shellcheck clang-format=clang-format wrap-and-sort=devscripts)
 	@$(call configure,lint,build-lint)
 	$(cmake) --build --preset lint -j $(jobs)
-	@$(call configure,lint-clang,build-lint-clang)
-	$(cmake) --build --preset lint-clang -j $(jobs)
-	run-clang-tidy -quiet -p build-lint-clang -j $(jobs) $(LINT_SOURCES)
+	@$(call configure,lint-clang-sanitized,build-lint-clang-sanitized)
+	$(cmake) --build --preset lint-clang-sanitized -j $(jobs)
+	run-clang-tidy -quiet -p build-lint-clang-sanitized -j $(jobs) $(LINT_SOURCES)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock entry keywait extended digits
 	shellcheck -x -P SCRIPTDIR $$($(SCRIPTS))
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 	@changed=$$(wrap-and-sort -ast --dry-run | grep -v '^--- '); test -z "$$changed" || \
 		{ echo "wrap-and-sort -ast would change:" $$changed; exit 1; }
-	@missing=$$(git ls-files $(LICENSED) | while IFS= read -r f; do \
-		head -3 "$$f" | grep -q 'SPDX-License-Identifier: MIT' || echo "$$f"; done); \
-		test -z "$$missing" || { echo "no SPDX-License-Identifier line in:" $$missing; exit 1; }
 
 # The Add benchmark runs once for each kind of step (a kind this processor cannot run says so
 # and is skipped) and draws its medians in build-bench/speed-<kind>.svg. Then the whole run of
@@ -185,7 +176,8 @@ bench:
 	$(AS_USER) sh bench/count_instructions.sh $$(cat build-bench/bench/whole_run_programs.txt)
 
 # make install copies what make built to the prefix the build was configured for, all of it or
-# nothing, configuring and building nothing (tools/install.sh). DESTDIR stages it elsewhere.
+# nothing, configuring and building nothing (tools/install.sh); one it refuses stops make with
+# one line. DESTDIR stages it elsewhere.
 install_sh = CMAKE=$(call q,$(CMAKE)) sh tools/install.sh $(1) $@ $(build) $(call q,$(DESTDIR)) \
 	$(if $(call asked,PREFIX),$(call q,$(PREFIX)))
 installs = $(eval refused := $(shell $(call install_sh,--check)))$(if $(refused),$(error \
@@ -198,44 +190,43 @@ install:
 uninstall:
 	$(installs)
 
-# What a package build needs: dpkg-dev, and what debian/control's Build-Depends names.
-BUILD_DEPENDS = dpkg-buildpackage=dpkg-dev $(shell sh tools/build-depends.sh)
 ## The Debian packages, as Debian builds them, in build-package/
 package:
-	$(call need,$(BUILD_DEPENDS))
+	$(call need,dpkg-buildpackage=dpkg-dev build-depends)
 	bash tools/export-source.sh build-package
-	sh tools/build-source.sh build-package -j$(jobs)
+	sh tools/build-packages.sh build-package -j$(jobs)
 	@ls build-package/*.changes build-package/*.deb
 
 ## Two package builds compared byte for byte, lintian, their contents
 test-package:
-	$(call need,$(BUILD_DEPENDS) lintian=lintian)
-	bash tests/package/test-package.sh build-package
+	$(call need,dpkg-buildpackage=dpkg-dev build-depends lintian=lintian)
+	bash tests/package/package.sh build-package
 
 ## The install tests in the source tree as Debian unpacks it, where a path has spaces
 test-unpacked:
 	$(call need,dpkg-architecture=dpkg-dev)
-	bash tests/package/test-unpacked.sh
+	bash tests/package/unpacked.sh
 
-# The bare systems, each RELEASE[/ARCH]:ROUTE,... (tests/package/test-bare.sh says what each
-# route does): Debian 12 is bookworm, 13 trixie, unstable sid; i386 runs natively here.
+# The bare systems, each RELEASE[/ARCH]:ROUTE,... (tests/package/bare.sh says what each route
+# does): Debian 12 is bookworm, 13 trixie, unstable sid; i386 runs natively here.
 # RELEASE=<name> takes those of that release alone.
 BARE_SYSTEMS ?= bookworm:root,person,package trixie:root,person,package,cross-arm64 \
 	trixie/i386:package sid:package
-TEST_BARE    ?= bash tests/package/test-bare.sh
+TEST_BARE    ?= bash tests/package/bare.sh
+comma        := ,
 bare_chosen   = $(if $(RELEASE),$(filter $(RELEASE):% $(RELEASE)/%,$(BARE_SYSTEMS)),$(BARE_SYSTEMS))
 bare_system   = $(firstword $(subst :, ,$(1)))
 ## As root: bare Debian systems, the quick start and the package builds
 test-bare:
 	$(call need,mmdebstrap=mmdebstrap arch-test=arch-test unshare=util-linux)
-	@bash tools/side-by-side $(foreach system,$(bare_chosen),"$(TEST_BARE) \
+	@bash tools/side-by-side.sh $(foreach system,$(bare_chosen),"$(TEST_BARE) \
 		$(call bare_system,$(system)) build-bare-$(subst /,-,$(call bare_system,$(system))) \
 		$(subst $(comma), ,$(lastword $(subst :, ,$(system))))")
 
 ## As root: the packages' own tests on what make package built
 test-autopkgtest:
 	$(call need,autopkgtest=autopkgtest)
-	bash tests/package/test-autopkgtest.sh build-package
+	bash tests/package/autopkgtest.sh build-package
 
 WINE ?= /usr/lib/wine/wine64
 export WINEDEBUG ?= -all
@@ -255,21 +246,20 @@ test-windows: build
 	$(cmake) --build --preset windows -j $(jobs)
 	$(AS_USER) sh tools/wine.sh $(WINE) build-windows/wine sh -c '\
 		$(CTEST) --preset windows -j $(jobs) && \
-		sh tests/compare_windows.sh "$$0/clock/clockdrift" \
-			build-windows/clock/clockdrift.exe $(WINE) && \
-		CLOCKDRIFT_WINE=$(WINE) \
-		CLOCKDRIFT_WINDOWS_PROGRAM="$$1/build-windows/clock/clockdrift.exe" \
-		CLOCKDRIFT_KEYWAIT_PROBE="$$1/build-windows/tests/keywait_probe.exe" \
-			"$$0/tests/console_tests" --gtest_brief=1' $(build) $(here)
+		sh tests/windows/compare.sh "$$0/clock/clockdrift" build-windows/clock/clockdrift.exe \
+			$(WINE) && CLOCKDRIFT_WINE=$(WINE) \
+		CLOCKDRIFT_WINDOWS_PROGRAM="$$PWD/build-windows/clock/clockdrift.exe" \
+		CLOCKDRIFT_KEYWAIT_PROBE="$$PWD/build-windows/tests/keywait_probe.exe" \
+			"$$0/tests/console_tests" --gtest_brief=1' $(build)
 
 # Another of Debian's architectures: ARCH names a row of tools/architectures.txt, which holds
 # all that differs. Its build folder is build-<ARCH>, its tests run here under qemu-user.
-ARCHS      := $(shell awk '!/^\#/ { print $$1 }' tools/architectures.txt)
+ARCHS      := $(shell sh tools/architectures.sh name)
 CROSS_FLAGS ?=
-arch_field = $(word $(1),$(shell grep '^$(ARCH) ' tools/architectures.txt))
-cross_need = $(if $(call arch_field,1),$(call need,$(call arch_field,3)-g++=g++-$(call \
-	arch_field,3) $(call arch_field,5)=qemu-user),$(error name an architecture: make $@ \
-	ARCH=<$(subst $() ,|,$(ARCHS))>))
+cross_tools = $(shell sh tools/architectures.sh --of $(ARCH) triplet qemu 2> /dev/null)
+cross_need = $(if $(cross_tools),$(call need,$(firstword $(cross_tools))-g++=g++-$(firstword \
+	$(cross_tools)) $(lastword $(cross_tools))=qemu-user),$(error name an architecture: make \
+	$@ ARCH=<$(subst $() ,|,$(ARCHS))>))
 cross_configure = @ARCH=$(ARCH) $(call configure,cross,build-$(ARCH),$(CROSS_FLAGS))
 
 ## build-ARCH/clock/clockdrift, for a row of tools/architectures.txt
@@ -280,24 +270,26 @@ cross:
 	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs) --target clockdrift \
 		$$(test ! -e build-$(ARCH)/clock/run-clockdrift_mpfr || echo clockdrift_mpfr)
 
+# Each architecture's tests may run at the same time as another's (.ci/run): the main build
+# they are held to is built by one at a time.
 ## ARCH's (or each's) tests under qemu, and its bytes against these
 test-cross:
 ifeq ($(ARCH),)
 	@for arch in $(ARCHS); do $(MAKE) --no-print-directory test-cross ARCH=$$arch || exit 1; done
 else
 	$(cross_need)
-	$(call main,run test)
-	$(cmake) --build $(build) -j $(jobs)
+	$(call prepare,run test)
+	flock $(build)/CMakeCache.txt env $(cmake) --build $(build) -j $(jobs)
 	$(cross_configure)
 	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs)
 	ARCH=$(ARCH) $(ctest) --preset cross -j $(jobs)
-	$(AS_USER) sh tests/test_lists.sh $(build) build-$(ARCH)
+	$(AS_USER) sh tests/cross/same-tests.sh $(build) build-$(ARCH)
 	@# This machine's terminal tests on the emulated program, but for those that run the key
 	@# wait in the test itself.
-	CLOCKDRIFT_PROGRAM=$(here)/build-$(ARCH)/clock/run-clockdrift CLOCKDRIFT_EMULATED=1 \
+	CLOCKDRIFT_PROGRAM="$$PWD/build-$(ARCH)/clock/run-clockdrift" CLOCKDRIFT_EMULATED=1 \
 		$(AS_USER) $(build)/tests/terminal_tests \
 		--gtest_filter='-*RealFault.*:KeyWaitInProcess.*' --gtest_brief=1
-	$(AS_USER) sh tests/compare_programs.sh $(build)/clock/clockdrift \
+	$(AS_USER) sh tests/programs/compare.sh $(build)/clock/clockdrift \
 		build-$(ARCH)/clock/run-clockdrift
 endif
 

@@ -5,23 +5,26 @@
 # sysroot folder that is not there yet is made first (tools/sysroot.sh); one that is, is used
 # as it is. The tests then run under qemu-user.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_ARCH CLOCKDRIFT_SYSROOT)
-set(table ${CMAKE_CURRENT_LIST_DIR}/../tools/architectures.txt)
-file(STRINGS ${table} row REGEX "^${CLOCKDRIFT_ARCH} ")
-if(NOT CLOCKDRIFT_ARCH OR NOT row)
-    message(FATAL_ERROR "CLOCKDRIFT_ARCH (ARCH for the preset) must name a row of ${table}")
+set(tools ${CMAKE_CURRENT_LIST_DIR}/../tools)
+execute_process(COMMAND sh ${tools}/architectures.sh --of "${CLOCKDRIFT_ARCH}" processor triplet
+                        multiarch qemu
+                OUTPUT_VARIABLE row OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE found)
+if(NOT CLOCKDRIFT_ARCH OR NOT found EQUAL 0)
+    message(FATAL_ERROR "CLOCKDRIFT_ARCH (ARCH for the preset) must name a row of "
+                        "${tools}/architectures.txt")
 endif()
 if(NOT EXISTS "${CLOCKDRIFT_SYSROOT}")
-    execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tools/sysroot.sh ${CLOCKDRIFT_ARCH}
-                            ${CLOCKDRIFT_SYSROOT} RESULT_VARIABLE made)
+    execute_process(COMMAND sh ${tools}/sysroot.sh ${CLOCKDRIFT_ARCH} ${CLOCKDRIFT_SYSROOT}
+                    RESULT_VARIABLE made)
     if(NOT made EQUAL 0)
         message(FATAL_ERROR "No sysroot for ${CLOCKDRIFT_ARCH} in ${CLOCKDRIFT_SYSROOT} (above)")
     endif()
 endif()
-string(REGEX REPLACE " +" ";" row "${row}")
-list(GET row 1 processor)
-list(GET row 2 triplet)
-list(GET row 3 libdir)
-list(GET row 4 qemu)
+string(REPLACE " " ";" row "${row}")
+list(GET row 0 processor)
+list(GET row 1 triplet)
+list(GET row 2 libdir)
+list(GET row 3 qemu)
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})

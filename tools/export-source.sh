@@ -11,8 +11,10 @@ set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 upstream=$(sed -n 's/^project(clockdrift VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 day=$(sed -n 's/^set(CLOCKDRIFT_DATE \([0-9-]*\) .*/\1/p' "$source/CMakeLists.txt")
-test -n "$upstream" && test -n "$day" ||
-    { echo "export-source.sh: no version or date in $source/CMakeLists.txt" >&2; exit 1; }
+if [ -z "$upstream" ] || [ -z "$day" ]; then
+    echo "export-source.sh: no version or date in $source/CMakeLists.txt" >&2
+    exit 1
+fi
 epoch=$(date -u -d "$day" +%s)
 
 # A tar archive of the files named on standard input under a folder of the given name.

@@ -55,7 +55,7 @@ if [ "${COMPLETE:-no}" = yes ]; then
     patterns=$(sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$here/tests/may-skip.txt" | grep . || true)
     unexpected=$(cut -f1 "$scratch/skipped" | grep -vE -e "${patterns:-^$}" || true)
     if [ -n "$unexpected" ]; then
-        echo "skipped, which tests/may-skip.txt does not expect:" $unexpected
+        echo "skipped, which tests/may-skip.txt does not expect: $(echo "$unexpected" | xargs)"
         status=1
     fi
 fi

@@ -1,11 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# find_package refuses another major version.
+# Another major version is another library: find_package refuses it, earlier or later, and
+# says it is for its version.
 # Usage: cmake-version.sh BUILD_DIR STAGE_DIR SOURCE_DIR
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-# Another major version is another library: find_package refuses it, earlier or later.
 major=${version%%.*}
 for wanted in "$((major - 1)).9" "$((major + 1)).0"; do
     if configureConsumer "$scratch/wants-$wanted" "$stage" -DCLOCKDRIFT_WANTED="$wanted" \

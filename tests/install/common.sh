@@ -1,24 +1,21 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=sh disable=SC2034 # the steps that source it use what it sets
-# What the install steps share, each sourcing it: their arguments, a scratch folder of the
-# step's own under the temporary folder (removed at the end), what the build was configured
-# with, and make run as a user runs it. The stage step stages the tree in STAGE_DIR, which the
-# steps that need it only read (tests/install/CMakeLists.txt declares which).
-# A build for another machine says, in the environment, how to run its programs (RUN, the
-# emulator), to read them (READELF, NM), and to build a consumer (CXX, CONSUMER_FLAGS).
+# What the install steps share, each sourcing it: tests/support/test.sh (a scratch folder of
+# the step's own), their arguments, what the build was configured with, and make run as a user
+# runs it. The stage step installs the build with STAGE_DIR as its prefix; the steps that need
+# that tree only read it (tests/install/CMakeLists.txt declares which). A build for another
+# machine says, in the environment, how to run its programs (RUN, the emulator), to read them
+# (READELF, NM), and to build a consumer (CXX, CONSUMER_FLAGS).
 # A step's usage: STEP.sh BUILD_DIR STAGE_DIR SOURCE_DIR
-set -eu
-build=$1 staged=$2 source=$3
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+build=$1 stage=$2 source=$3
 RUN=${RUN:-} CONSUMER_FLAGS=${CONSUMER_FLAGS:-}
 # A program of the build's, under its emulator if it has one.
 run() {
     # shellcheck disable=SC2086 # the emulator and its options
     $RUN "$@"
 }
-prefix=/opt/clockdrift-test
-stage=$staged/destdir$prefix
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 cached() {
     sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
 }
@@ -26,11 +23,6 @@ cached() {
 libdir=$(cached CMAKE_INSTALL_LIBDIR)
 version=$(cached CMAKE_PROJECT_VERSION)
 configured=$(cached CMAKE_INSTALL_PREFIX)
-
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
 
 # The project's make is run as a user runs it from a shell, with none of the make variables of
 # whoever runs the tests (make test PREFIX=/usr hands its PREFIX down in MAKEFLAGS), and
@@ -43,9 +35,18 @@ filesIn() {
     (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
 }
 
-# Configures the consumer project (tests/consumer) in FOLDER to find the library in TREE. A
-# build for another machine configures it with its toolchain, which re-roots every path it
-# searches: TREE is named a root too.
+# What the build installs below its prefix, as tests/install/files.txt lists it, for the
+# components named, one a line, sorted.
+installed() { # COMPONENT...
+    type=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
+    awk -v wanted=" $* " -v libdir="$libdir" -v type="${type:-noconfig}" '
+        /^#/ || NF == 0 { next }
+        index(wanted, " " $1 " ") {
+            gsub(/LIBDIR/, libdir, $2); gsub(/TYPE/, type, $2); print $2 }' \
+        "$source/tests/install/files.txt" | LC_ALL=C sort
+}
+
+# Configures the consumer project (tests/consumer) in FOLDER to find the library in TREE.
 configureConsumer() { # FOLDER TREE [CMAKE_ARGUMENT...]
     folder=$1 tree=$2
     shift 2

@@ -25,9 +25,11 @@ for target in install uninstall; do
 done
 test ! -e "$scratch/refused" || fail "a refused make install installed something"
 # An install that cannot be done fails make.
-if make -s -C "$source" install BUILD="$build" DESTDIR=/dev/null/x > /dev/null 2>&1; then
+if make -s -C "$source" install BUILD="$build" DESTDIR=/dev/null/x > "$scratch/said" 2>&1; then
     fail "make install DESTDIR=/dev/null/x succeeded"
 fi
+grep -q 'directory: /dev/null/x' "$scratch/said" ||
+    fail "make install DESTDIR=/dev/null/x said: $(cat "$scratch/said")"
 # A build that make run alone built holds the program but not the library: make install and
 # make uninstall refuse it in one line, and install or remove nothing.
 partial=$scratch/partial
@@ -40,9 +42,11 @@ for target in install uninstall; do
     make -s -C "$source" "$target" BUILD="$partial" DESTDIR="$scratch/kept" \
         > "$scratch/said" 2>&1 || status=$?
     test "$status" != 0 || fail "make $target on a build of make run's alone succeeded"
-    test "$(wc -l < "$scratch/said")" = 1 &&
-        grep -q "make $target: $partial is not wholly built .*: run make first" "$scratch/said" ||
+    if [ "$(wc -l < "$scratch/said")" != 1 ] ||
+        ! grep -q "make $target: $partial is not wholly built .*: run make first" "$scratch/said"
+    then
         fail "make $target on a build of make run's alone said: $(cat "$scratch/said")"
+    fi
     test "$(filesIn "$scratch/kept")" = file || fail "make $target on a build of make run's" \
         "alone changed DESTDIR: $(filesIn "$scratch/kept")"
 done

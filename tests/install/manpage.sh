@@ -6,7 +6,7 @@
 . "$(dirname "$0")/common.sh"
 
 page=$build/man/clockdrift.1
-# Each checker that is here (the configure step says which is not).
+# The configure step says which checker is not here.
 if command -v groff > /dev/null; then
     warnings=$(groff -man -ww -z "$page" 2>&1)
     test -z "$warnings" || fail "$warnings"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# A program and a shared object built with pkg-config's flags.
+# pkg-config gives the version, and the flags a program and a shared object are built with.
 # Usage: pkg-config-consumer.sh BUILD_DIR STAGE_DIR SOURCE_DIR
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -20,15 +20,5 @@ else
         fail "prefix is not found from where the file lies"
     define=
 fi
-# pkg-config writes a space of a path as a backslash and a space, for a shell to read.
-eval "set -- $(PKG_CONFIG_PATH=$pc pkg-config ${define:+"$define"} --cflags --libs \
-    clockdrift-digits)"
-case " $* " in
-*" -lclockdrift-digits "*) ;;
-*) fail "unexpected flags: $*" ;;
-esac
-# The header asks for no more than C++11 of its consumers.
-"${CXX:-c++}" -std=c++11 -pedantic-errors "$source/tests/consumer/consumer.cpp" \
-    "$source/tests/consumer/own_globals.cpp" "$@" -o "$scratch/consumer-pc"
-run "$scratch/consumer-pc"
-"${CXX:-c++}" -shared -fPIC "$source/tests/consumer/plugin.cpp" "$@" -o "$scratch/plugin.so"
+PKG_CONFIG_PATH=$pc sh "$source/tests/consumer/pkg-config.sh" "$scratch/pkg-config" \
+    ${define:+"$define"}

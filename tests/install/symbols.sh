@@ -13,9 +13,14 @@ archive=$stage/$libdir/libclockdrift-digits.a
 # may have its own copy of), not hidden (the compiler's own helpers, such as i386's
 # __x86.get_pc_thunk.*). Left aside too: AddressSanitizer's markers of our globals. The
 # section and the name are the last two fields: ppc64el puts a local entry point between.
-outside=$("${READELF:-readelf}" -Ws --wide "$archive" |
-    awk '$5 == "GLOBAL" && $6 == "DEFAULT" && $(NF - 1) != "UND" { print $NF }' | c++filt |
-    grep -v -e '^clockdrift_digits::' -e '^__odr_asan\.' || true)
+# Each step of the pipe on its own, so that one that fails fails the test.
+"${READELF:-readelf}" -Ws --wide "$archive" > "$scratch/symbols"
+awk '$5 == "GLOBAL" && $6 == "DEFAULT" && $(NF - 1) != "UND" { print $NF }' \
+    "$scratch/symbols" > "$scratch/bindable"
+c++filt < "$scratch/bindable" > "$scratch/names"
+grep -q '^clockdrift_digits::Add(' "$scratch/names" ||
+    fail "no clockdrift_digits::Add among the names a program can bind to: $(cat "$scratch/names")"
+outside=$(grep -v -e '^clockdrift_digits::' -e '^__odr_asan\.' "$scratch/names" || true)
 test -z "$outside" || fail "defined outside the namespace clockdrift_digits: $outside"
 # Nothing that exists only for the tests, the fuzz target or the benchmark to force a kind
 # of step: a consumer links what Add calls, no more.

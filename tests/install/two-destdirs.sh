@@ -1,12 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# One build installed into two DESTDIRs, uninstalled apart.
+# One build installed into two DESTDIRs: each uninstall removes its own tree and leaves the
+# other whole.
 # Usage: two-destdirs.sh BUILD_DIR STAGE_DIR SOURCE_DIR
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-# One build installed into two DESTDIRs: each uninstall removes its own tree and leaves
-# the other whole.
 for dest in one two; do
     make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/$dest" > /dev/null
 done

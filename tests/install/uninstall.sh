@@ -8,6 +8,10 @@
 # Installs into DEST (with make install, or by any other means: cmake --install), then make
 # uninstall: only the shared folders stay. With FOREIGN, files that are not the project's are
 # left in its own folders first: they stay, and so do those folders.
+newerInBuild() {
+    find "$build" -newer "$scratch/before-install" -type f ! -path "$build/Testing/*" \
+        ! -path "$build/tests/install/*"
+}
 uninstalls() {
     dest=$1 how=$2 foreign=${3:-}
     root=$dest$configured
@@ -18,8 +22,9 @@ uninstalls() {
         make -s -C "$source" install BUILD="$build" DESTDIR="$dest" > /dev/null
         # Installing writes nothing into the build (as root it would leave files the user
         # cannot replace). The tests that write into the build hold a lock, so what is newer
-        # there is this command's.
-        written=$(find "$build" -newer "$scratch/before-install" -type f ! -path "*/Testing/*")
+        # there is this command's; those that write only below tests/install, and CTest's own
+        # records, do not.
+        written=$(newerInBuild)
         test -z "$written" || fail "make install wrote into the build: $written"
     else
         DESTDIR=$dest cmake --install "$build" > /dev/null
@@ -33,7 +38,7 @@ uninstalls() {
     done
     make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" > /dev/null
     if [ "$how" = make ]; then
-        written=$(find "$build" -newer "$scratch/before-install" -type f ! -path "*/Testing/*")
+        written=$(newerInBuild)
         test -z "$written" || fail "make install or uninstall wrote into the build: $written"
     fi
     left=$(filesIn "$root" | tr '\n' ' ')
@@ -47,9 +52,12 @@ uninstalls() {
     for shared in bin "$libdir/pkgconfig" "$libdir/cmake" share/man/man1; do
         test -d "$root/$shared" || fail "uninstall removed the shared folder $root/$shared"
     done
-    if make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" 2> /dev/null; then
+    if make -s -C "$source" uninstall BUILD="$build" DESTDIR="$dest" > "$scratch/said" 2>&1
+    then
         fail "a second uninstall claimed to remove something"
     fi
+    grep -q "make uninstall: nothing $build installs is in $dest$configured$" "$scratch/said" ||
+        fail "a second uninstall said: $(cat "$scratch/said")"
 }
 
 # make install, or cmake --install, then make uninstall: every file and every folder of

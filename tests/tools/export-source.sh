@@ -1,25 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # tools/export-source.sh on a copy of the tree that is not a git checkout, as Debian unpacks it:
-# the tree's files are listed, and nothing a build wrote (a build folder inside it under any
-# name, what dh leaves in debian/); the upstream archive holds them but debian/; a new Debian revision leaves it byte for byte
+# the upstream archive holds the tree's files but debian/, and nothing of a build folder inside
+# it under any name; a new Debian revision leaves it byte for byte
 # as it was, and a change upstream does not.
-# Usage: export_source_test.sh SOURCE_DIR
-set -eu
+# Usage: export-source.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-export.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
 tree=$scratch/tree
 mkdir "$tree"
 bash "$source/tools/source-files.sh" -z | (cd "$source" && xargs -0 cp --parents -t "$tree")
-mkdir -p "$tree/obj-x86_64-linux-gnu/tests" "$tree/debian/clockdrift/usr/bin" "$tree/debian/.debhelper"
-touch "$tree/obj-x86_64-linux-gnu/CMakeCache.txt" "$tree/obj-x86_64-linux-gnu/tests/written" \
-    "$tree/debian/clockdrift/usr/bin/clockdrift" "$tree/debian/files" \
-    "$tree/debian/clockdrift.substvars" "$tree/debian/.debhelper/log"
+mkdir -p "$tree/obj-x86_64-linux-gnu/tests"
+touch "$tree/obj-x86_64-linux-gnu/CMakeCache.txt" "$tree/obj-x86_64-linux-gnu/tests/written"
 
 exported() { # NAME: the upstream archive as it stands, and its file list
     bash "$tree/tools/export-source.sh" --tar "$scratch/$1.tar"
@@ -29,10 +22,6 @@ exported first
 (cd "$source" && bash tools/source-files.sh) | grep -v '^debian/' | LC_ALL=C sort > "$scratch/files"
 cmp -s "$scratch/files" "$scratch/first.list" ||
     fail "the upstream archive differs from the tree: $(diff "$scratch/files" "$scratch/first.list")"
-leftovers=$(bash "$tree/tools/source-files.sh" | grep -e '^obj-' -e '^debian/clockdrift/' \
-    -e '^debian/files$' -e '\.substvars$' -e '^debian/\.debhelper/' || true)
-test -z "$leftovers" || fail "a build's files listed as the tree's: $leftovers"
-
 # A new Debian revision, dated today.
 {
     printf 'clockdrift (%s-2) unstable; urgency=medium\n\n  * A new revision.\n\n' \

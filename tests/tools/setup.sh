@@ -1,28 +1,28 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/setup.sh, which make and .ci/run call first, and tools/missing.sh, the one way it asks
-# dpkg: what they install, ask for or leave alone in each case. dpkg-query and apt-config are
-# the real ones, reading a package database and an apt configuration of the test's own
-# (DPKG_ADMINDIR, APT_CONFIG); apt-get, dpkg and id are stand-ins that answer according to
-# their arguments. Then the apt-get lines of doc/install.md, held to tools/packages.txt.
-# Usage: setup_test.sh SOURCE_DIR
-set -eu
+# tools/setup.sh, which make and .ci/run call first, and tools/packages.sh, the one way it
+# reads the package list and asks dpkg: what they install, ask for or leave alone in each
+# case. dpkg-query and apt-config are the real ones, reading a package database and an apt
+# configuration of the test's own (DPKG_ADMINDIR, APT_CONFIG); apt-get and id are stand-ins
+# that answer according to their arguments. Then the apt-get lines of doc/install.md.
+# Usage: setup.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-setup.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
+packages() {
+    sh "$source/tools/packages.sh" "$@"
 }
-group() {
-    awk -v group="$1" '$1 == group { $1 = ""; print }' "$source/tools/packages.txt" | xargs
-}
-run=$(group run)
-tests=$(group test)
-if [ -z "$run" ] || [ -z "$tests" ]; then
-    fail "no run or test group in tools/packages.txt"
-fi
-release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+run="g++ cmake make pkgconf libmpfr-dev"
+tests="libgtest-dev groff-base mandoc locales qemu-user libclang-rt-dev"
+compilers="g++-aarch64-linux-gnu g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-i686-linux-gnu
+g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu
+g++-s390x-linux-gnu"
+for group in "run:$run" "test:$tests" "cross:$compilers" "run test:$run $tests"; do
+    # shellcheck disable=SC2086 # one word a group
+    got=$(packages of ${group%%:*} | xargs)
+    # shellcheck disable=SC2086,SC2116 # the list in one line
+    test "$got" = "$(echo ${group#*:})" || fail "packages.sh of ${group%%:*} gave [$got]"
+done
 
 # A package database: each package given is installed, with the status given after a slash.
 database() { # PACKAGE[/STATUS]...
@@ -39,11 +39,12 @@ database() { # PACKAGE[/STATUS]...
 }
 export DPKG_ADMINDIR="$scratch/dpkg"
 
-# The one way to ask: installed, removed with its configuration kept, half configured, unknown.
-database a b/"deinstall ok config-files" c/"install ok half-configured" d
-got=$(sh "$source/tools/missing.sh" a b c d e | xargs)
-test "$got" = "b c e" || fail "missing.sh a b c d e gave [$got], not [b c e]"
-test -z "$(sh "$source/tools/missing.sh")" || fail "missing.sh with no package named one"
+# The one way to ask: installed, removed with its configuration kept, half configured, unknown,
+# and one whose name is in another's.
+database a b/"deinstall ok config-files" c/"install ok half-configured" d libf-dev
+got=$(packages missing a b c d e f | xargs)
+test "$got" = "b c e f" || fail "packages.sh missing a b c d e f gave [$got], not [b c e f]"
+test -z "$(packages missing)" || fail "packages.sh missing with no package named one"
 
 # apt's configuration: its folders below a root of the test's own, the lists given relatively,
 # as apt's defaults are, so that only the configured path finds them.
@@ -54,8 +55,7 @@ printf 'Dir "%s/";\nDir::State "var/lib/apt/";\nDir::State::Lists "lists/";\n' "
 export APT_CONFIG="$scratch/apt.conf"
 
 # The stand-ins: apt-get writes each call to $scratch/calls, its verb and its packages, and
-# fails as often as $scratch/failures-<verb> says; dpkg knows the foreign architectures of
-# $scratch/architectures and adds to them; id says $FAKE_UID.
+# fails as often as $scratch/failures-<verb> says; id says $FAKE_UID.
 bin=$scratch/bin
 mkdir -p "$bin"
 cat > "$bin/apt-get" << 'EOF'
@@ -76,14 +76,6 @@ if [ "$failures" -gt 0 ]; then
     echo "E: Failed to fetch"
     exit 100
 fi
-EOF
-cat > "$bin/dpkg" << 'EOF'
-#!/bin/sh
-case $1 in
---print-foreign-architectures) cat "$SCRATCH/architectures" ;;
---add-architecture) echo "$2" >> "$SCRATCH/architectures"; echo "add $2" >> "$SCRATCH/calls" ;;
-*) echo "dpkg stand-in: $*" >&2; exit 2 ;;
-esac
 EOF
 cat > "$bin/id" << 'EOF'
 #!/bin/sh
@@ -112,8 +104,7 @@ check() { # NAME UID SETUP PACKAGE_BUILD INSTALLED LISTS FAILURES TOOLS GROUPS C
     # shellcheck disable=SC2086 # one word a package
     database $5
     rm -f "$root/var/lib/apt/lists"/* "$scratch/elsewhere/lists"/* "$scratch/calls"
-    : > "$scratch/architectures"
-    list_name=deb.debian.org_debian_dists_${release}_main_binary-amd64_
+    list_name=deb.debian.org_debian_dists_stable_main_binary-amd64_
     for list in $6; do
         : > "$root/var/lib/apt/lists/$list_name$list"
     done
@@ -180,7 +171,7 @@ check "SETUP=no, no compiler" 0 no "" "" "" 0/0 none "make run: run" "" 1 \
     "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
 check "in a package build" 0 yes no "" "" 0/0 $c "make test: run test" "" 0 ''
 check "no such group" 0 yes "" "" Packages 0/0 $c "make test: tset" "" 2 \
-    "setup.sh: no group tset in .*"
+    "packages.sh: no group tset in .*"
 
 # Before any recipe, make asks only whether it can build at all: a line when it cannot and no
 # one here can install what it needs, printed on standard output for make to stop with.
@@ -191,23 +182,22 @@ check "check, root installs" 0 yes "" "" Packages 0/0 none "--check make run: ru
 check "check, SETUP=no" 0 no "" "" Packages 0/0 none "--check make run: run" "" 0 \
     "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
 
-# The cross compilers are one for each row of the architectures' table, and the architectures
-# whose sysroot comes through this machine's apt are added to dpkg's, apt's lists updated then.
-compilers=$(awk '!/^#/ { print "g++-" $3 }' "$source/tools/architectures.txt" | xargs)
-added=$(awk -v r="$release" '!/^#/ && $6 == r { print "add " $1 }' \
-    "$source/tools/architectures.txt")
-check "cross, as root" 0 yes "" "$compilers" Packages 0/0 $c "ci: cross" "${added:+$added
-update}" 0 "${added:+ci: installing the Debian packages it needs: none, for the architectures .*}"
-if [ -n "$added" ]; then
-    check "cross, not root" 1000 yes "" "$compilers" Packages 0/0 $c "ci: cross" "" 0 \
-        "ci: Debian packages missing, left out until installed: sudo dpkg --add-architecture .*$(:
-        ) \&\& sudo apt-get update (or sudo ci)"
-fi
+# The cross compilers: one for each row of the architectures' table.
+# shellcheck disable=SC2116,SC2086 # the compilers in one line
+compilers=$(echo $compilers)
+check "cross, as root" 0 yes "" "$run" Packages 0/0 $c "ci: cross" "install $compilers" 0 \
+    "ci: installing the Debian packages it needs: $compilers"
+# The line to install: through sudo but as root.
+for uid in 0/ 1000/"sudo "; do
+    got=$(PATH="$bin:$PATH" FAKE_UID="${uid%/*}" packages line a b)
+    test "$got" = "${uid#*/}apt-get update && ${uid#*/}apt-get install a b" ||
+        fail "packages.sh line a b as ${uid%/*} gave [$got]"
+done
 
 # The set-up by hand in doc/install.md is the same list.
 for name in run test; do
     line=$(sed -n "s/^sudo apt-get install \([^#]*\)# $name\$/\1/p" "$source/doc/install.md" |
         xargs)
-    test "$line" = "$(group "$name")" ||
-        fail "doc/install.md gives [$line] for make $name; tools/packages.txt [$(group "$name")]"
+    test "$line" = "$(packages of "$name" | xargs)" ||
+        fail "doc/install.md gives [$line] for make $name"
 done

@@ -22,7 +22,7 @@
 #   packages' own program test under qemu.
 # Every mount and process of the chroots lives in mount and PID namespaces of this script's
 # own, which end with it on every path; WORK is removed at the end, whatever happened.
-# Usage: test-bare.sh RELEASE[/ARCH] WORK ROUTE...
+# Usage: bare.sh RELEASE[/ARCH] WORK ROUTE...
 set -euo pipefail
 system=$1 work=$2
 shift 2
@@ -121,11 +121,11 @@ unpackTree() { # ROOT HOME USER
     inChroot "$1" "chown -R $3: $2"
 }
 
-# The source package in /build of the chroot at ROOT, as build-source.sh takes it, unpacked
+# The source package in /build of the chroot at ROOT, as build-packages.sh takes it, unpacked
 # too for apt-get build-dep, and all of it the builder's (nobody's).
 sourcePackageIn() { # ROOT
     mkdir -p "$1/build"
-    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-source.sh" \
+    cp "$tarball" "$work/source/debian.tar" "$source/tools/build-packages.sh" \
         "$source/tests/package/lintian.sh" "$1/build/"
     tar -xf "$tarball" -C "$1/build"
     tar -xf "$work/source/debian.tar" -C "$1/build/$tree"
@@ -143,15 +143,6 @@ must() { # LOG MESSAGE COMMAND...
 }
 
 report='The difference in number of seconds =  12776'
-# CMake's warnings for the project's developers: none, with this release's CMake.
-noCMakeWarnings() { # LOG
-    ! grep -A3 -E '^CMake (Warning \(dev\)|Deprecation Warning)' "$1" ||
-        fail "CMake warns the project's developers (above)"
-}
-grouped() { # GROUP...: the packages tools/packages.txt lists for them
-    awk -v groups=" $* " 'index(groups, " " $1 " ") { $1 = ""; print }' \
-        "$source/tools/packages.txt" | xargs
-}
 
 routeRoot() {
     local root=$work/root
@@ -164,11 +155,12 @@ routeRoot() {
     log "root: make test, as the README has it"
     must "$work/test.log" "make test failed" inChroot "$root" 'cd /root/clockdrift && make test'
     grep -h -e 'tests passed' -e installing "$work/run.log" "$work/test.log"
-    noCMakeWarnings "$work/test.log"
     ! grep -q '^left out' "$work/test.log" || fail "make test as root: $(grep '^left out' \
         "$work/test.log")"
     # Everything make run and make test need is there now: nothing was left out.
-    missing=$(inChroot "$root" "sh /root/clockdrift/tools/missing.sh $(grouped run test)")
+    # shellcheck disable=SC2016 # the chroot's shell expands it
+    missing=$(inChroot "$root" 'cd /root/clockdrift && sh tools/packages.sh missing \
+        $(sh tools/packages.sh of run test)')
     test -z "$missing" || fail "make test did not install: $missing"
     suite=$(sed -n 's/.* tests passed, 0 tests failed out of //p' "$work/test.log")
 }
@@ -253,9 +245,12 @@ routePackage() {
     log "package: dpkg-buildpackage as nobody, with the tests, as parallel as Debian's builders"
     must "$work/package.log" "the package build failed" inChroot "$root" "cd /build &&
         runuser -u nobody -- env HOME=/build DEB_BUILD_OPTIONS=parallel=$((2 * $(nproc))) \
-        sh build-source.sh ."
+        sh build-packages.sh ."
     grep -q "tests passed, 0 tests failed" "$work/package.log" || fail "the build ran no tests"
-    noCMakeWarnings "$work/package.log"
+    # No warning for the project's developers from this release's CMake: such warnings fail.
+    must "$work/warnings.log" "this release's CMake warns the project's developers" \
+        inChroot "$root" "runuser -u nobody -- cmake -S /build/$tree -B /tmp/warnings \
+        -Werror=dev -Werror=deprecated"
     grep -e 'tests passed' -e '^skipped: ' "$work/package.log"
 
     log "package: lintian of Debian $release, then the packages' own tests"
@@ -284,7 +279,8 @@ routePackage() {
 
 routeCross() { # ARCH
     local root=$work/cross-$1 host=$1
-    grep -q "^$host " "$source/tools/architectures.txt" ||
+    local qemu
+    qemu=$(sh "$source/tools/architectures.sh" --of "$host" qemu) ||
         fail "no architecture $host in tools/architectures.txt"
     chrootAt "$root"
     sourcePackageIn "$root"
@@ -297,14 +293,12 @@ routeCross() { # ARCH
         -a $host ./build/$tree"
     log "cross-$host: dpkg-buildpackage -a $host -Pcross,nocheck as nobody"
     must "$work/cross.log" "the cross build failed" inChroot "$root" "cd /build &&
-        runuser -u nobody -- env HOME=/build sh build-source.sh . -a $host -Pcross,nocheck"
+        runuser -u nobody -- env HOME=/build sh build-packages.sh . -a $host -Pcross,nocheck"
     local deb
     deb=$(ls "$root"/build/clockdrift_*_"$host".deb) || fail "no clockdrift package for $host"
     dpkg-deb -x "$deb" "$root/unpacked"
     # The program's own test, its clockdrift the cross-built one, run by qemu on the
     # libraries the chroot holds for that architecture.
-    local qemu
-    qemu=$(awk -v a="$host" '$1 == a { print $5 }' "$source/tools/architectures.txt")
     mkdir -p "$work/bin"
     printf '#!/bin/sh\nexec %s -L %s %s "$@"\n' "$qemu" "$root" \
         "$root/unpacked/usr/bin/clockdrift" > "$work/bin/clockdrift"

@@ -3,15 +3,10 @@
 # tools/mirror.sh, the mirror and the security mirror the bare systems and the riscv64 sysroot
 # are made from, read by the real apt from sources of the test's own (APT_CONFIG), in either
 # format, with no lists downloaded: each suite found, and a missing one said.
-# Usage: mirror_test.sh SOURCE_DIR
-set -eu
+# Usage: mirror.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-mirror.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
 release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 root=$scratch/root
 mkdir -p "$root/etc/apt/sources.list.d" "$root/etc/apt/apt.conf.d" "$root/var/lib/apt/lists"

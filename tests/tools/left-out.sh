@@ -3,15 +3,10 @@
 # What a build configured without a package says it leaves out, and which package brings it:
 # without pkg-config, MPFR cannot even be looked for (pkgconf, not libmpfr-dev); without
 # GoogleTest, the unit and terminal tests.
-# Usage: left_out_test.sh SOURCE_DIR CMAKE
-set -eu
+# Usage: left-out.sh SOURCE_DIR CMAKE
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1 cmake=$2
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-left-out.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
 "$cmake" -S "$source" -B "$scratch/build" -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -Dgtest_source="$scratch/none" > "$scratch/log" 2>&1 ||
     fail "configuring without pkg-config and GoogleTest failed: $(cat "$scratch/log")"

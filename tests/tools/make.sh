@@ -1,22 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The Makefile's own decisions, with a stand-in for cmake that writes down who called it and
-# how: when a build folder is configured (when the recipe runs, from the preset, again only for
-# a setting that differs), whose it must be, as whom it is configured under sudo, SETUP from
-# the command line or the environment, what make test ends with, the stop with one line when
-# nothing can build, both bare systems' results counted, and every target in make help.
-# Usage: make_test.sh SOURCE_DIR
-set -eu
+# The Makefile's own decisions, with stand-ins for cmake and ctest that write down how they
+# were called: the main build (build/, Release) configured when the recipe runs, from the
+# preset, again only for a setting that differs; make's -j; SETUP from the command line or the
+# environment; what make test ends with; the stop with one line when nothing can build or make
+# package lacks a package; every bare system's result counted; every target in make help.
+# (Whose a build must be, and as whom it is built under sudo: make-as-root.sh.)
+# Usage: make.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-make.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
 # make as a user runs it from a shell, with none of the make variables of whoever runs this.
 unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
-    SUDO_USER
+    SUDO_USER JOBS
 export SETUP=no
 # make's own words are the C locale's here, whatever the caller's.
 export LC_ALL=C
@@ -52,6 +48,15 @@ configures() { # CACHE ASKED [MAKE_ARGUMENT...]
     test "$got" = "$asked" || fail "make configure $* on [$cache]: cmake [$got], not [$asked]"
 }
 me=$(id -un)
+# The main build is build/ (the README's path), and Release, whatever builds it.
+made=$(make -n -s -C "$source" configure CMAKE="$bin/cmake" | grep 'configure\.sh')
+case $made in
+*"configure.sh default 'build' "*) ;;
+*) fail "make configure configures: $made" ;;
+esac
+# shellcheck disable=SC2016 # the preset's own words
+grep -qF '"binaryDir": "${sourceDir}/build", "cacheVariables": {"CMAKE_BUILD_TYPE": "Release"}' \
+    "$source/CMakePresets.json" || fail "the default preset is not build/ and Release"
 again="-S $source -B $build"
 first="--preset default -S $source -B $build"
 configures none "$first"
@@ -86,38 +91,9 @@ make -s -C "$source" -f Makefile -f "$scratch/forget.mk" forget configure BUILD=
 test "$(cat "$scratch/cmake-calls" 2> /dev/null)" = "$me $first" ||
     fail "after its cache went, cmake was asked: $(cat "$scratch/cmake-calls" 2> /dev/null)"
 
-# A build folder of someone else's: one line, and nothing configured. Under sudo, the build is
-# the calling user's. (Both need root, to have a folder that belongs to another user.)
-if [ "$(id -u)" = 0 ]; then
-    rm -rf "$build" "$scratch/cmake-calls"
-    mkdir "$build"
-    chown nobody "$build"
-    if make -s -C "$source" configure BUILD="$build" CMAKE="$bin/cmake" > "$scratch/said" 2>&1
-    then
-        fail "make configured a build that belongs to nobody"
-    fi
-    test ! -e "$scratch/cmake-calls" || fail "cmake ran on a build that belongs to nobody"
-    grep -q "^$build belongs to nobody, not to root: remove it (sudo rm -rf $build) or" \
-        "$scratch/said" || fail "on a build of nobody's: $(cat "$scratch/said")"
-
-    rm -rf "$build" "$scratch/cmake-calls"
-    chmod 777 "$scratch"
-    if runuser -u nobody -- test -r "$source/tools/configure.sh"; then
-        SUDO_USER=nobody make -s -C "$source" configure BUILD="$build" CMAKE="$bin/cmake" \
-            > "$scratch/said" 2>&1 || fail "sudo make configure: $(cat "$scratch/said")"
-        test "$(cat "$scratch/cmake-calls")" = "nobody $first" ||
-            fail "under sudo cmake ran as: $(cat "$scratch/cmake-calls")"
-        test "$(stat -c %U "$build")" = nobody || fail "under sudo the build belongs to root"
-    else
-        echo "nobody cannot read $source: the route under sudo is not tried"
-    fi
-    chmod 755 "$scratch"
-else
-    echo "not root: the build of another user's and the route under sudo are not tried"
-fi
-
 # make's -jN, where given, is how many jobs the build and the tests run; JOBS only without it.
 # CMake's own make is handed the number and not this make's jobserver, which it would reset.
+# shellcheck disable=SC2016 # the stand-in's own words
 printf '#!/bin/sh\necho "$*" >> "$SCRATCH/ctest-calls"\n' > "$bin/ctest"
 chmod +x "$bin/ctest"
 for case in "-j3/3" "JOBS=5/5" "-j3 JOBS=5/3" "-j/5"; do
@@ -166,8 +142,10 @@ setsUp() { # [ENV...] -- [MAKE_ARGUMENT...]: whether the set-up looked at the pa
     test -s "$scratch/apt-calls" || grep -q "Debian packages missing" "$scratch/said"
 }
 setsUp -- || fail "make configure did not set up: $(cat "$scratch/said")"
-! setsUp SETUP=no -- || fail "SETUP=no in the environment set up: $(cat "$scratch/said")"
-! setsUp -- SETUP=no || fail "make SETUP=no set up: $(cat "$scratch/said")"
+for no in no 0 off false; do
+    ! setsUp SETUP=$no -- || fail "SETUP=$no in the environment set up: $(cat "$scratch/said")"
+    ! setsUp -- SETUP=$no || fail "make SETUP=$no set up: $(cat "$scratch/said")"
+done
 
 # make test ends with what the build left out, every time; with COMPLETE=yes that fails it.
 printf '#!/bin/sh\n' > "$bin/ctest"
@@ -202,15 +180,17 @@ pathWithout() { # FOLDER COMMAND...
 }
 # Nothing can build: one line, before any recipe, saying what to install.
 pathWithout "$scratch/no-cmake" cmake c++ g++
-for goal in run test; do
+for goal in all run test build; do
     status=0
-    (cd "$source" && PATH=$scratch/no-cmake make "$goal" BUILD="$build") > "$scratch/said" 2>&1 ||
-        status=$?
+    # shellcheck disable=SC2046 # no goal for all
+    (cd "$source" && PATH=$scratch/no-cmake make $(test "$goal" = all || echo "$goal") \
+        BUILD="$build") > "$scratch/said" 2>&1 || status=$?
     test "$status" != 0 || fail "make $goal without CMake succeeded"
-    test "$(wc -l < "$scratch/said")" = 1 ||
+    if [ "$(wc -l < "$scratch/said")" != 1 ] || ! grep -q \
+        "\*\*\* make $goal: no CMake or C++ compiler here (Debian: cmake and g++)" "$scratch/said"
+    then
         fail "make $goal without CMake said: $(cat "$scratch/said")"
-    grep -q "\*\*\* make $goal: no CMake or C++ compiler here (Debian: cmake and g++)" \
-        "$scratch/said" || fail "make $goal without CMake said: $(cat "$scratch/said")"
+    fi
 done
 # Without the Debian tools make package stops, naming in one line to run them and every package
 # debian/control's Build-Depends names (a package database where nothing is installed).
@@ -224,7 +204,9 @@ if (cd "$source" && PATH=$scratch/no-dpkg-dev DPKG_ADMINDIR=$scratch/none make -
 fi
 # qemu-user is the step choice's on emulated x86-64 processors: amd64's alone.
 qemu=
-test "$(dpkg --print-architecture)" != amd64 || qemu=qemu-user
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    qemu="qemu-user"
+fi
 line="make package needs dpkg-buildpackage, build-essential, cmake, debhelper, groff-base,\
  libclang-rt-dev, libgtest-dev, libmpfr-dev, locales, mandoc, pkgconf${qemu:+, $qemu}: .*apt-get\
  update \&\& .*apt-get install dpkg-dev build-essential cmake debhelper groff-base\
@@ -261,3 +243,11 @@ help=$(make -s -C "$source" help)
 for target in $targets; do
     printf '%s\n' "$help" | grep -q "^  make $target " || fail "make help does not name $target"
 done
+
+# make test-cross holds the cross build's tests to this machine's build's. (need= leaves out the
+# check for the cross compiler and qemu.)
+made=$(make -n -s -C "$source" test-cross ARCH=arm64 need= 2>&1)
+case $made in
+*"sh tests/cross/same-tests.sh 'build' build-arm64"*) ;;
+*) fail "make test-cross ARCH=arm64 runs: $made" ;;
+esac

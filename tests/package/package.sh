@@ -11,17 +11,14 @@
 # do; the second does not (the nocheck build profile alone, which must turn the tests off), since
 # its bytes must be those of the first anyway. With OUT, a folder, the first build's packages
 # are left there, as make package leaves them.
-# Usage: test-package.sh [OUT]
-set -euo pipefail
+# Usage: package.sh [OUT]
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+set -o pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
 keep=${1:-}
 declare -a works=()
-trap 'rm -rf "${works[@]}"' EXIT
-
-fail() {
-    printf 'test-package: %s\n' "$*" >&2
-    exit 1
-}
+trap 'rm -rf "$scratch" "${works[@]}"' EXIT
 
 fstype() {
     stat -f -c %T "$1"
@@ -53,7 +50,7 @@ build() { # WORK UMASK DEB_BUILD_OPTIONS [DPKG_BUILDPACKAGE_OPTION...]
     fi
     if ! (cd "$work/out" && umask "$mask" &&
         "${as[@]}" env -u DEB_BUILD_PROFILES DEB_BUILD_OPTIONS="$options" HOME="$work/out" \
-            setsid sh "$source/tools/build-source.sh" . "$@" \
+            setsid sh "$source/tools/build-packages.sh" . "$@" \
             < /dev/null > "$work/build.log" 2>&1); then
         tail -50 "$work/build.log"
         fail "the build in $work failed"
@@ -79,7 +76,7 @@ for parent in /dev/shm /var/tmp "$HOME" /tmp; do
     fi
 done
 if [ -z "$second" ]; then
-    echo "test-package: no other file system to build on; both builds on $(fstype "$first")"
+    echo "no other file system to build on; both builds on $(fstype "$first")"
     workIn "${TMPDIR:-/tmp}"
     second=$work
 fi
@@ -128,32 +125,26 @@ modes=$(for d in "$b"/*.deb; do dpkg-deb -c "$d"; done | awk '$1 !~ /^l/ {print 
     tr '\n' ' ')
 test "$modes" = "-rw-r--r-- -rwxr-xr-x drwxr-xr-x " || fail "unexpected modes: $modes"
 
-# Exactly these files: the CMake package and the .pc file beside the archive, in the multiarch
-# folder, and each install component in its own package.
+# Exactly the files tests/install/files.txt lists for the components a package holds, under
+# /usr (the library's in the multiarch folder, none of a build type), the manual page
+# compressed, and each package's documents.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-filesOf() {
-    dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort
-}
-expectFiles() { # PACKAGE FILE...
-    local deb=$1 got
+expectFiles() { # PACKAGE COMPONENT...
+    local deb=$1 name
     shift
-    got=$(filesOf "$deb")
-    test "$got" = "$(printf '%s\n' "$@" | LC_ALL=C sort)" ||
-        fail "${deb##*/} holds: $(printf "%s\n" "$got" | xargs)"
+    name=$(field "$deb" Package)
+    awk -v wanted=" $* " -v libdir="lib/$multiarch" 'index(wanted, " " $1 " ") {
+        gsub(/LIBDIR/, libdir, $2); gsub(/TYPE/, "none", $2); sub(/\.1$/, ".1.gz", $2)
+        print "usr/" $2 }' "$source/tests/install/files.txt" > "$scratch/expected"
+    printf 'usr/share/doc/%s/%s\n' "$name" changelog.Debian.gz changelog.gz copyright \
+        >> "$scratch/expected"
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort \
+        > "$scratch/got"
+    LC_ALL=C sort -o "$scratch/expected" "$scratch/expected"
+    cmp -s "$scratch/got" "$scratch/expected" || fail "$name holds: $(xargs < "$scratch/got")"
 }
-expectFiles "$program" usr/bin/clockdrift usr/share/man/man1/clockdrift.1.gz \
-    usr/share/doc/clockdrift/changelog.Debian.gz usr/share/doc/clockdrift/changelog.gz \
-    usr/share/doc/clockdrift/copyright
-expectFiles "$dev" usr/include/clockdrift/digits/digit_string.h \
-    "usr/lib/$multiarch/libclockdrift-digits.a" \
-    "usr/lib/$multiarch/pkgconfig/clockdrift-digits.pc" \
-    "usr/lib/$multiarch/cmake/clockdrift/clockdriftConfig.cmake" \
-    "usr/lib/$multiarch/cmake/clockdrift/clockdriftConfigVersion.cmake" \
-    "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets.cmake" \
-    "usr/lib/$multiarch/cmake/clockdrift/clockdriftTargets-none.cmake" \
-    usr/share/doc/libclockdrift-digits-dev/changelog.Debian.gz \
-    usr/share/doc/libclockdrift-digits-dev/changelog.gz \
-    usr/share/doc/libclockdrift-digits-dev/copyright
+expectFiles "$program" program man
+expectFiles "$dev" dev
 
 root=$second/root
 dpkg-deb -x "$dev" "$root"
@@ -170,8 +161,6 @@ test "$cflags" = "-I/usr/include/clockdrift" || fail "pkg-config --cflags gives:
 modversion=$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion clockdrift-digits)
 version=$(field "$dev" Version)
 test "$modversion" = "${version%-*}" || fail "pkg-config --modversion gives: $modversion"
-flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$root/usr" \
-    --cflags --libs clockdrift-digits)
-# shellcheck disable=SC2086 # the flags are meant to split
-c++ -shared -fPIC "$source/tests/consumer/plugin.cpp" $flags -o "$second/plugin.so"
-echo "the archive links into a shared object"
+PKG_CONFIG_PATH=$pcdir sh "$source/tests/consumer/pkg-config.sh" "$scratch/consumer" \
+    --define-variable=prefix="$root/usr"
+echo "a program and a shared object built with pkg-config on the installed package"

@@ -4,11 +4,11 @@
 # (REFERENCE), group by group (a test label): every test of a group is there too, unless OTHER
 # says in its not-here.txt that it leaves the group out, and why. Says in one line what it
 # leaves out.
-# Usage: test_lists.sh REFERENCE OTHER
+# Usage: same-tests.sh REFERENCE OTHER
 set -eu
 reference=$1 other=$2
 fail() {
-    printf 'test_lists: %s\n' "$*" >&2
+    printf 'same-tests: %s\n' "$*" >&2
     exit 1
 }
 labels() { # BUILD

@@ -4,20 +4,17 @@
 # runner): it installs the packages make package built in OUT, runs the tests against the
 # source package, and this script removes the packages again unless they were installed
 # before. Installing needs root.
-# Usage: test-autopkgtest.sh OUT
-set -eu
+# Usage: autopkgtest.sh OUT
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 out=$1
-fail() {
-    printf 'test-autopkgtest: %s\n' "$*" >&2
-    exit 1
-}
 test "$(id -u)" = 0 || fail "autopkgtest installs the packages on this machine: run it as root"
 command -v autopkgtest > /dev/null || fail "autopkgtest is not installed (Debian: autopkgtest)"
 dsc=$(ls "$out"/clockdrift_*.dsc 2> /dev/null) || fail "no packages in $out: run make package"
 
 packages="clockdrift libclockdrift-digits-dev"
 # shellcheck disable=SC2086 # one word a package
-missing=" $(sh "$(dirname "$0")/../../tools/missing.sh" $packages | xargs) "
+missing=" $(sh "$(dirname "$0")/../../tools/packages.sh" missing $packages | xargs) "
 status=0
 autopkgtest "$out"/clockdrift_*.deb "$out"/libclockdrift-digits-dev_*.deb "$dsc" -- null ||
     status=$?

@@ -6,18 +6,15 @@
 # those the build leaves out for want of, in the groups make run and make test install; and
 # the package of each command .ci/run runs itself, unless it is essential. A package dropped
 # from the list fails here, not on the next fresh machine.
-# Usage: packages_test.sh SOURCE_DIR
-set -eu
+# Usage: packages.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$1
 # dpkg's words are the C locale's here, whatever the caller's.
 export LC_ALL=C
-fail() {
-    printf '%s\n' "$*" >&2
-    exit 1
-}
-listed() { # GROUP...: the packages of those groups, or of all
-    awk -v groups=" $* " '!/^#/ && (groups == "  " || index(groups, " " $1 " ")) {
-        $1 = ""; print }' "$source/tools/packages.txt" | xargs
+listed() { # GROUP...: the packages of those groups; of all without one
+    test "$#" -gt 0 || set -- run test ci
+    sh "$source/tools/packages.sh" of "$@" | xargs
 }
 holds() { # WHAT PACKAGES LIST
     for package in $2; do
@@ -48,13 +45,17 @@ leftOut=$(printf '%s\n' "$cmakeText" |
 test -n "$leftOut" || fail "no clockdrift_left_out(...) found in the build"
 holds "the build's left-out list" "$leftOut" "$(listed run test)"
 
-# .ci/run: the first command of each step, after the variables set for it.
+# .ci/run: the first command of each step (a quoted command line), after the variables set
+# for it, but make.
 # shellcheck disable=SC2016 # .ci/run's own words
-commands=$(sed -n 's/^step //p' "$source/.ci/run" | awk '{ for (i = 1; i <= NF; i++)
-    if ($i !~ /=/) { print $i; break } }' | grep -vxF '"$make"' | sort -u)
+commands=$(sed -n '/^steps /,$p' "$source/.ci/run" | grep -o '"[^"]*"' | tr -d '"' |
+    awk '{ for (i = 1; i <= NF; i++) if ($i !~ /=/) { print $i; break } }' |
+    grep -vxF -e '$make' -e '${cross[@]}' | sort -u)
+test -n "$commands" || fail "no steps found in .ci/run"
+absent=
 for command in $commands; do
     if ! path=$(command -v "$command"); then
-        echo "$command is not here: its package is not checked"
+        absent="$absent $command"
         continue
     fi
     # dpkg knows a file by the path its package gives, /bin or /usr/bin alike on a merged /usr.
@@ -68,3 +69,4 @@ for command in $commands; do
     test "$(dpkg-query -W -f='${Essential}' "$package")" = yes && continue
     holds ".ci/run (running $command)" "$package" "$(listed)"
 done
+test -z "$absent" || skip "not here, so their packages are not checked:$absent"

@@ -6,15 +6,10 @@
 # install tests run there as parallel as Debian's builders run (twice the processors), three
 # times each (a race shows; nothing is tried again). Nothing may be written outside the tree
 # and the prefix.
-# Usage: test-unpacked.sh
-set -euo pipefail
+# Usage: unpacked.sh
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
 source=$(cd "$(dirname "$0")/../.." && pwd)
-fail() {
-    printf 'test-unpacked: %s\n' "$*" >&2
-    exit 1
-}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-unpacked.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 bash "$source/tools/export-source.sh" "$scratch/export" > /dev/null
 # The tree and the prefix alone below root: the tests install into DESTDIRs of their own.
 root=$scratch/root
@@ -29,7 +24,7 @@ build=obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE 2> /dev/null || gcc -dumpmachi
 jobs=$((2 * $(nproc)))
 
 unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS
-echo "test-unpacked: $tree, built in $build for $prefix"
+echo "$tree, built in $build for $prefix"
 make -s -C "$tree" build SETUP=no BUILD="$build" PREFIX="$prefix" JOBS="$jobs" > "$scratch/log" \
     2>&1 || { tail -40 "$scratch/log"; fail "make build failed"; }
 ctest --test-dir "$tree/$build" -L '^install$' -j "$jobs" --repeat until-fail:3 \

@@ -1,0 +1,13 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The release's source archive, the upstream tree tools/export-source.sh writes, for the
+# FetchContent consumer: it holds nothing of any build, wherever the build's folder lies, and
+# no packaging.
+# Usage: source-archive.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+archive=$(dirname "$stage")/source.tar
+bash "$source/tools/export-source.sh" --tar "$archive"
+built=$(tar -tf "$archive" | grep -e CMakeCache.txt -e '^[^/]*/debian/' || true)
+test -z "$built" || fail "the source archive holds: $built"

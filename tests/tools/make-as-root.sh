@@ -1,0 +1,44 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# What the Makefile decides of whose a build is, with stand-ins for cmake and ctest that write
+# down who called them and how: a build folder of someone else's is refused in one line, and
+# nothing configured; under sudo the build is configured, built and tested as the user who
+# called sudo, and is theirs. Both need root, to have a folder of another user's.
+# Usage: make-as-root.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+source=$1
+test "$(id -u)" = 0 || skip "not root: no build folder of another user's can be made here"
+runuser -u nobody -- test -r "$source/tools/configure.sh" ||
+    skip "nobody cannot read $source: the route under sudo cannot be tried"
+unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
+    SUDO_USER
+export SETUP=no LC_ALL=C SCRATCH="$scratch"
+chmod 777 "$scratch"
+# shellcheck disable=SC2016 # the stand-ins' own words
+for tool in cmake ctest; do
+    printf '#!/bin/sh\necho "$(id -un) %s $*" >> "$SCRATCH/calls"\n' "$tool" > "$scratch/$tool"
+    echo 'test "$1" != --preset || mkdir -p "$6"' >> "$scratch/$tool"
+    chmod 755 "$scratch/$tool"
+done
+build=$scratch/build
+tools="CMAKE=$scratch/cmake CTEST=$scratch/ctest"
+
+mkdir "$build"
+chown nobody "$build"
+# shellcheck disable=SC2086 # one word a setting
+if make -s -C "$source" configure BUILD="$build" $tools > "$scratch/said" 2>&1; then
+    fail "make configured a build that belongs to nobody"
+fi
+test ! -e "$scratch/calls" || fail "cmake ran on a build that belongs to nobody"
+grep -q "^$build belongs to nobody, not to root: remove it (sudo rm -rf $build) or" \
+    "$scratch/said" || fail "on a build of nobody's: $(cat "$scratch/said")"
+
+rm -rf "$build"
+# shellcheck disable=SC2086
+SUDO_USER=nobody make -s -C "$source" test BUILD="$build" $tools > "$scratch/said" 2>&1 ||
+    fail "sudo make test: $(cat "$scratch/said")"
+wrong=$(grep -v '^nobody ' "$scratch/calls" || true)
+test -z "$wrong" || fail "under sudo: $wrong"
+grep -q '^nobody ctest --test-dir ' "$scratch/calls" || fail "under sudo: $(cat "$scratch/calls")"
+test "$(stat -c %U "$build")" = nobody || fail "under sudo the build belongs to root"

@@ -1,0 +1,34 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# tests/cross/same-tests.sh on two builds' worth of CTest files of the test's own: every test
+# of a group of the reference must be in the other build, but for those its not-here.txt
+# leaves out and says why; tests the other has beside them are its own affair; and what is
+# left out is said in one line.
+# Usage: same-tests.sh SOURCE_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+source=$1
+builds() { # FOLDER TEST:LABEL...
+    folder=$scratch/$1
+    shift
+    mkdir -p "$folder"
+    for entry; do
+        printf 'add_test(%s "true")\nset_tests_properties(%s PROPERTIES LABELS "%s")\n' \
+            "${entry%:*}" "${entry%:*}" "${entry#*:}"
+    done > "$folder/CTestTestfile.cmake"
+}
+builds reference a.one:a a.two:a b.one:b
+builds other a.one:a c.own:c
+check() { # NOT_HERE STATUS SAID
+    printf '%b' "$1" > "$scratch/other/not-here.txt"
+    status=0
+    sh "$source/tests/cross/same-tests.sh" "$scratch/reference" "$scratch/other" \
+        > "$scratch/said" 2>&1 || status=$?
+    test "$status" = "$2" || fail "not-here [$1]: exit status $status: $(cat "$scratch/said")"
+    grep -qx -- "$3" "$scratch/said" || fail "not-here [$1] said: $(cat "$scratch/said")"
+}
+check "" 1 "same-tests: $scratch/other lacks a\\.two (of a) and does not say why"
+check "a two: of its own\n" 1 "same-tests: $scratch/other lacks b\\.one (of b) and does not say why"
+check "a two: of its own\nb: not for it\n" 0 \
+    "$scratch/other leaves out: a (1 tests: of its own); b (1 tests: not for it)"
+check "a one$: of its own\nb: not for it\n" 1 ".* lacks a\\.two (of a) and does not say why"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs commands side by side, as many at once as -j says (all of them without it), each with
+# its output in a log of its own, shown whole once it has ended; then a line for each, how long
+# it took and whether it failed, and fails if any did. With RECORD naming a file, those lines
+# are added to it too (.ci/run sums them up).
+# Usage: side-by-side.sh [-j N] COMMAND... (each a command line for bash -c)
+set -uo pipefail
+limit=$#
+if [ "${1:-}" = -j ]; then
+    limit=$2
+    shift 2
+fi
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+declare -A which=() began=()
+declare -a lines=()
+next=1 running=0 failed=0
+while ((next <= $# || running > 0)); do
+    while ((next <= $# && running < limit)); do
+        bash -c "${!next}" > "$logs/$next" 2>&1 &
+        which[$!]=$next began[$!]=$SECONDS
+        next=$((next + 1)) running=$((running + 1))
+    done
+    wait -n -p ended
+    status=$?
+    running=$((running - 1))
+    i=${which[$ended]}
+    printf '\n=== %s\n' "${!i}"
+    cat "$logs/$i"
+    verdict=
+    if ((status != 0)); then
+        verdict="  FAILED ($status)"
+        failed=$((failed + 1))
+    fi
+    lines+=("$(printf '%6d s  %s%s' $((SECONDS - began[$ended])) "${!i}" "$verdict")")
+done
+printf '\n'
+printf '%s\n' "${lines[@]}" | tee -a "${RECORD:-/dev/null}"
+((failed == 0))
