@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Sixty-four columns a step, in two blocks of 32, with AVX2, on x86-64 processors that have it.
 #include "digits/add_paths.h"
+#include "digits/step_target.h"
 
 #include <cstdint>
 #include <immintrin.h>
@@ -9,7 +10,7 @@ inline namespace clockdrift_digits {
 namespace detail {
 namespace {
 
-#define CLOCKDRIFT_AVX2 __attribute__((target("avx2")))
+#define CLOCKDRIFT_AVX2 CLOCKDRIFT_TARGET("avx2")
 
 // Each 16-byte half in the opposite order, the halves left in place: reversing the halves as
 // well would cost a lane-crossing shuffle more, where rotating the 32-bit masks by 16 costs
@@ -59,7 +60,7 @@ CLOCKDRIFT_AVX2 Constants constants() {
                 _mm256_set1_epi8(9),
                 _mm256_set1_epi8(10),
                 _mm256_set1_epi8('0')};
-    asm("" : "+x"(k.eight), "+x"(k.nine), "+x"(k.ten), "+x"(k.zeroChar));
+    CLOCKDRIFT_ASM("" : "+x"(k.eight), "+x"(k.nine), "+x"(k.ten), "+x"(k.zeroChar));
     return k;
 }
 
@@ -87,8 +88,8 @@ CLOCKDRIFT_AVX2 Block block(__m256i x, __m256i y, const Constants& k) {
 // which takes a load rather than the shuffle unit again (compilers move it through a vector
 // register when left to themselves).
 CLOCKDRIFT_AVX2 __m256i broadcast(std::uint64_t into) {
-    __m256i all;
-    asm("vpbroadcastq %1, %0" : "=x"(all) : "m"(into));
+    __m256i all = _mm256_set1_epi64x(static_cast<long long>(into));
+    CLOCKDRIFT_ASM("vpbroadcastq %1, %0" : "=x"(all) : "m"(into));
     return all;
 }
 

@@ -3,6 +3,7 @@
 // that have it; then blocks of 64, then one block of what is left, read and written under a
 // mask. Every column is taken unless a byte that is not a digit stops a block.
 #include "digits/add_paths.h"
+#include "digits/step_target.h"
 
 #include <cstdint>
 #include <immintrin.h>
@@ -11,7 +12,7 @@ inline namespace clockdrift_digits {
 namespace detail {
 namespace {
 
-#define CLOCKDRIFT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define CLOCKDRIFT_AVX512 CLOCKDRIFT_TARGET("avx512f,avx512bw,avx512vbmi")
 
 struct Constants {
     __m512i reversed; // byte j from byte 63 - j
@@ -111,17 +112,9 @@ CLOCKDRIFT_AVX512 __m512i digits(const Sums& s, std::uint64_t into, __m512i orde
 
 // One binary addition of the two bit masks gives the carry into every column at once, as in a
 // carry-lookahead adder: the generate mask plus the reach mask plus the carry in, less both
-// masks. The additions below take the carry in and leave the carry out in c; written in C++,
-// GCC passes the carry from one step to the next through memory.
+// masks. The additions take the carry in and leave the carry out in c.
 std::uint64_t carriesInto(const Sums& s, unsigned& c) {
-    std::uint64_t sum = s.generate;
-    asm("add $-1, %b[c]\n\t" // the carry in (0 or 1), into the carry flag
-        "adc %[reach], %[sum]\n\t"
-        "setc %b[c]"
-        : [sum] "+r"(sum), [c] "+q"(c)
-        : [reach] "r"(s.reach)
-        : "cc");
-    return sum ^ s.generate ^ s.reach;
+    return addCarrying(s.generate, s.reach, c) ^ s.generate ^ s.reach;
 }
 
 // The same for two blocks, low and high, as one number of 128 bits.
@@ -129,13 +122,7 @@ void carriesInto(const Sums& low, const Sums& high, std::uint64_t& lowInto, std:
                  unsigned& c) {
     std::uint64_t lowSum = low.generate;
     std::uint64_t highSum = high.generate;
-    asm("add $-1, %b[c]\n\t"
-        "adc %[lowReach], %[lowSum]\n\t"
-        "adc %[highReach], %[highSum]\n\t"
-        "setc %b[c]"
-        : [lowSum] "+r"(lowSum), [highSum] "+r"(highSum), [c] "+q"(c)
-        : [lowReach] "r"(low.reach), [highReach] "r"(high.reach)
-        : "cc");
+    addCarrying(lowSum, low.reach, highSum, high.reach, c);
     lowInto = lowSum ^ low.generate ^ low.reach;
     highInto = highSum ^ high.generate ^ high.reach;
 }
@@ -175,7 +162,7 @@ CLOCKDRIFT_AVX512 Run steps(const char* a, const char* b, char* out, std::size_t
     Constants k = constants();
     // Kept in a register: GCC would otherwise build ten anew in every step from a general
     // register, through the unit that also moves the masks, which the steps are short of.
-    asm("" : "+v"(k.ten));
+    CLOCKDRIFT_ASM("" : "+v"(k.ten));
     std::size_t left = steps256<pair>(a, b, out, n, c, k);
     for (; left >= 64; left -= 64) {
         const Operands o = block<pair>(a, b, left - 64, k);

@@ -4,6 +4,7 @@
 #include "digits/digit_string.h"
 #include "digits/step_choice.h"
 #include "long_addition.h"
+#include "portable_steps.h"
 #include "step_kind_names.h"
 
 #include <algorithm>
@@ -52,25 +53,51 @@ int randomCarry(std::mt19937& gen) {
 }
 
 using clockdrift_digits::detail::StepKind;
+using clockdrift_digits::detail::WideSteps;
 
-// Every kind of step there is; a test of a kind this build lacks or this processor cannot run
-// is skipped, and says so.
-class EachKind : public testing::TestWithParam<StepKind> {
+// A kind of step under test: its own build where this processor runs it, and otherwise, or
+// with onSimde, its build on SIMDe's portable intrinsics, which every processor runs.
+struct KindUnderTest {
+    StepKind kind;
+    bool onSimde;
+};
+
+void PrintTo(const KindUnderTest& k, std::ostream* os) {
+    *os << clockdrift_digits::detail::nameOf(k.kind) << (k.onSimde ? " on SIMDe" : "");
+}
+
+std::string kindName(const testing::TestParamInfo<KindUnderTest>& p) {
+    return std::string(clockdrift_digits::detail::nameOf(p.param.kind)) +
+           (p.param.onSimde ? "_on_simde" : "");
+}
+
+// The wide steps of the kind (none for the word steps, or where there is no build of it).
+WideSteps stepsUnderTest(const KindUnderTest& k) {
+    if (!k.onSimde && clockdrift_digits::detail::isRunnable(k.kind)) {
+        return clockdrift_digits::detail::stepsOf(k.kind);
+    }
+    return clockdrift_digits::detail::portableSteps(k.kind);
+}
+
+// Every kind of step there is, on every processor; one that has no build to run here is
+// skipped, and says why.
+class EachKind : public testing::TestWithParam<KindUnderTest> {
   protected:
     void SetUp() override {
-        if (!clockdrift_digits::detail::isRunnable(GetParam())) {
-            GTEST_SKIP() << clockdrift_digits::detail::nameOf(GetParam())
-                         << " steps: not in this build, or not on this processor";
+        const KindUnderTest& k = GetParam();
+        if ((k.onSimde || k.kind != StepKind::words) && stepsUnderTest(k).steps == nullptr) {
+            GTEST_SKIP() << clockdrift_digits::detail::nameOf(k.kind)
+                         << " steps: this processor does not run them, and there is no portable "
+                            "build of them without SIMDe (Debian: libsimde-dev)";
         }
     }
 };
 
-const auto allKinds =
-    testing::Values(StepKind::words, StepKind::avx2, StepKind::avx512, StepKind::neon);
-
-std::string kindName(const testing::TestParamInfo<StepKind>& p) {
-    return clockdrift_digits::detail::nameOf(p.param);
-}
+const auto allKinds = testing::Values(
+    KindUnderTest{StepKind::words, false}, KindUnderTest{StepKind::avx2, false},
+    KindUnderTest{StepKind::avx512, false}, KindUnderTest{StepKind::neon, false},
+    KindUnderTest{StepKind::avx2, true}, KindUnderTest{StepKind::avx512, true},
+    KindUnderTest{StepKind::neon, true});
 
 // Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
 // must give the same sum and leave the same carry, whichever kind of step the fast path takes.
@@ -91,8 +118,7 @@ TEST_P(FastPath, AgreesWithColumnRule) {
         carry = carryIn;
         std::string first = a;
         std::string second = b;
-        ASSERT_EQ(clockdrift_digits::detail::addWith(clockdrift_digits::detail::stepsOf(GetParam()),
-                                                     first, second),
+        ASSERT_EQ(clockdrift_digits::detail::addWith(stepsUnderTest(GetParam()), first, second),
                   expected)
             << testing::PrintToString(a) << " + " << testing::PrintToString(b) << " carry "
             << carryIn << " flag " << flag;
@@ -110,10 +136,10 @@ struct StepsOfKind {
 };
 
 // The step function of a kind, and what it takes: a property of the kind, whichever processor
-// runs it.
-StepsOfKind stepsOfKind(StepKind kind) {
-    const clockdrift_digits::detail::Steps wide = clockdrift_digits::detail::stepsOf(kind).steps;
-    switch (kind) {
+// runs it, and whichever build.
+StepsOfKind stepsOfKind(const KindUnderTest& k) {
+    const clockdrift_digits::detail::Steps wide = stepsUnderTest(k).steps;
+    switch (k.kind) {
     case StepKind::avx2:
         return {"avx2", wide, 32, 32}; // 64 a step, then 32
     case StepKind::avx512:

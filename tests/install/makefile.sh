@@ -32,9 +32,10 @@ grep -q 'directory: /dev/null/x' "$scratch/said" ||
     fail "make install DESTDIR=/dev/null/x said: $(cat "$scratch/said")"
 # A build that make run alone built holds the program but not the library: make install and
 # make uninstall refuse it in one line, and install or remove nothing.
+# (A build for this machine, even in a build for another one, whose compiler CXX names.)
 partial=$scratch/partial
-(cd "$source" && printf '1\n' | make -s run BUILD="$partial" CMAKE_FLAGS=-DBUILD_TESTING=OFF) \
-    > /dev/null
+(cd "$source" && printf '1\n' | env -u CXX make -s run BUILD="$partial" \
+    CMAKE_FLAGS=-DBUILD_TESTING=OFF) > /dev/null
 mkdir "$scratch/kept"
 touch "$scratch/kept/file"
 for target in install uninstall; do
