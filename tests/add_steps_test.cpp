@@ -76,7 +76,7 @@ WideSteps stepsUnderTest(const KindUnderTest& k) {
     if (!k.onSimde && clockdrift_digits::detail::isRunnable(k.kind)) {
         return clockdrift_digits::detail::stepsOf(k.kind);
     }
-    return clockdrift_digits::detail::portableSteps(k.kind);
+    return clockdrift_digits::detail::portableSteps(k.kind).wide;
 }
 
 // Every kind of step there is, on every processor; one that has no build to run here is
@@ -86,9 +86,9 @@ class EachKind : public testing::TestWithParam<KindUnderTest> {
     void SetUp() override {
         const KindUnderTest& k = GetParam();
         if ((k.onSimde || k.kind != StepKind::words) && stepsUnderTest(k).steps == nullptr) {
-            GTEST_SKIP() << clockdrift_digits::detail::nameOf(k.kind)
-                         << " steps: this processor does not run them, and there is no portable "
-                            "build of them without SIMDe (Debian: libsimde-dev)";
+            GTEST_SKIP() << clockdrift_digits::detail::nameOf(k.kind) << " steps: "
+                         << (k.onSimde ? "" : "this processor does not run them, and ")
+                         << clockdrift_digits::detail::portableSteps(k.kind).none;
         }
     }
 };

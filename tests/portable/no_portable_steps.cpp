@@ -5,8 +5,8 @@
 inline namespace clockdrift_digits {
 namespace detail {
 
-WideSteps portableSteps(StepKind) {
-    return {};
+PortableSteps portableSteps(StepKind) {
+    return {{}, "there is no portable build without SIMDe (Debian: libsimde-dev)"};
 }
 
 } // namespace detail

@@ -1,0 +1,78 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The names the texts give stay true: the README, doc/, the manual page, CHANGELOG.md's newest
+# section and the comments of the tree's scripts name no repository path that is not there
+# (nor a link of the Markdown that goes nowhere), the texts (and hyphenated names in scripts'
+# comments) no make target that make help does not list, and the texts no CTest test or label
+# that BUILD's suite does not have. A name with a placeholder (<name>, *, …) is a pattern:
+# something must match it.
+# Usage: names.sh SOURCE_DIR BUILD_DIR
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+source=$1 build=$2
+cd "$source"
+newest=$(awk '/^## [0-9]/ { n++ } n == 1' CHANGELOG.md)
+texts="README.md $(ls doc/*.md) man/clockdrift.1.in"
+scripts=$(bash tools/source-files.sh | grep -E '\.(sh|cmake)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$')
+comments=$(for script in $scripts; do grep -h '^ *#' "$script"; done)
+# What the texts quote as code: Markdown's code spans and blocks, the page's bold words.
+code=$({ cat $texts; printf '%s\n' "$newest"; } | grep -oE '`[^`]+`|^    .*|^\.B .*|^\.BR .*')
+wrong=
+
+# Paths from a folder of the tree or one of its top files, wherever they are named.
+folders='\.ci|clock|entry|keywait|extended|digits|tests|bench|fuzz|man|doc|debian|cmake|tools'
+{ cat $texts; printf '%s\n%s\n' "$newest" "$comments"; } |
+    grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_./*<>{}…-]*" | sed 's/^[^.a-z]//' |
+    sed 's/[.,;:]*$//' | sort -u > "$scratch/paths"
+# What .gitignore names is made by a build or a run (fuzz/findings/): not in the tree.
+ignored=$(sed -n 's|^/||p' .gitignore)
+while IFS= read -r path; do
+    for made in $ignored; do
+        case $path in "$made"*) continue 2 ;; esac
+    done
+    # A placeholder (<name>, {a,b}, NAME, …, a name's end left off) stands for any name.
+    pattern=$(printf '%s' "$path" | sed 's/<[^>]*>/*/g; s/{[^}]*}/*/g; s/…/*/g; s/-$/-*/' |
+        sed -E ':a; s#(^|/)[A-Z][A-Z_]+(/|\.|$)#\1*\2#; ta')
+    # shellcheck disable=SC2086 # a pattern to match
+    set -- $pattern
+    test -e "$1" || wrong="$wrong
+path $path"
+done < "$scratch/paths"
+# Markdown links, from the folder of the text that has them.
+for text in README.md doc/*.md; do
+    grep -oE '\]\([^)#]+' "$text" | sed 's/^](//' | grep -v '^[a-z]*:' | while IFS= read -r link; do
+        test -e "$(dirname "$text")/$link" || echo "link $link in $text"
+    done
+done > "$scratch/links"
+test ! -s "$scratch/links" || wrong="$wrong
+$(cat "$scratch/links")"
+
+# make targets.
+targets=$(make -s -C "$source" help SETUP=no | awk '{ print $2 }')
+{ printf '%s\n' "$code" | grep -oE '(^|[^A-Za-z_-])make [a-z][a-z-]*' | sed 's/.*make //'
+  printf '%s\n' "$comments" | grep -oE '(^|[^A-Za-z_-])make [a-z]+-[a-z-]+' | sed 's/.*make //'
+} | sort -u | while IFS= read -r target; do
+    printf '%s\n' "$targets" | grep -qxF "$target" || echo "make target $target"
+done > "$scratch/targets"
+test ! -s "$scratch/targets" || wrong="$wrong
+$(cat "$scratch/targets")"
+
+# CTest tests, by group.name (files named so are files), and labels: the suite's own, or a
+# program of the build's.
+ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p' > "$scratch/tests"
+ctest --test-dir "$build" --print-labels | sed -n 's/^  //p' > "$scratch/labels"
+cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' >> "$scratch/labels"
+printf '%s\n' "$code" |
+    grep -oE '\b(install|tools|release|fuzz|programs|digits|cross|keywait|mpfr)\.[A-Za-z0-9_*.-]*[A-Za-z0-9*]' |
+    grep -vE '\.(cmake|md|cpp|h|pc|a|sh|txt|in|json|svg)$' | sort -u | while IFS= read -r name; do
+    pattern=$(printf '%s' "$name" | sed 's/[.]/\\./g; s/[*]/.*/g')
+    # A shell test of a build for another platform is known by its script.
+    grep -qE "^$pattern(  #.*)?$" "$scratch/tests" || test -f "tests/${name%%.*}/${name#*.}.sh" ||
+        echo "test $name"
+done > "$scratch/names"
+printf '%s\n' "$code" | grep -oE '\b[a-z]+_tests(_mpfr)?\b' | sort -u | while IFS= read -r label; do
+    grep -qxF "$label" "$scratch/labels" || echo "label $label"
+done >> "$scratch/names"
+test ! -s "$scratch/names" || wrong="$wrong
+$(cat "$scratch/names")"
+test -z "$wrong" || fail "named but not there:$wrong"
