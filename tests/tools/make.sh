@@ -208,10 +208,10 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
     qemu="qemu-user"
 fi
 line="make package needs dpkg-buildpackage, build-essential, cmake, debhelper, groff-base,\
- libclang-rt-dev, libgtest-dev, libmpfr-dev, libsimde-dev, locales, mandoc, pkgconf${qemu:+, $qemu}:\
- .*apt-get update \&\& .*apt-get install dpkg-dev build-essential cmake debhelper groff-base\
- libclang-rt-dev libgtest-dev libmpfr-dev libsimde-dev locales mandoc pkgconf${qemu:+ $qemu}\.\
-  Stop\."
+ libclang-rt-dev, libgtest-dev, libmpfr-dev, libsimde-dev, locales, mandoc, pkgconf,\
+${qemu:+ $qemu,} strace: .*apt-get update \&\& .*apt-get install dpkg-dev build-essential cmake\
+ debhelper groff-base libclang-rt-dev libgtest-dev libmpfr-dev libsimde-dev locales mandoc\
+ pkgconf${qemu:+ $qemu} strace\.  Stop\."
 grep -q "\*\*\* $line$" "$scratch/said" ||
     fail "make package without dpkg-dev said: $(cat "$scratch/said")"
 test "$(wc -l < "$scratch/said")" = 1 || fail "make package said: $(cat "$scratch/said")"
