@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A cross build configured on a sysroot without MPFR stops, saying what it lacks, rather than
 # leaving the MPFR program and its tests out.
-# Usage: cross_requires_mpfr.sh CMAKE SOURCE_DIR ARCH
+# Usage: requires-mpfr.sh CMAKE SOURCE_DIR ARCH
 set -eu
 cmake=$1 source=$2 arch=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-cross.XXXXXX")

@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Runs two builds of the program on the same entries, piped, and compares what they write byte
-# for byte: the entries of tests/corpus.txt, long ones made here, and seeded random numbers
+# for byte: the entries of tests/programs/corpus.txt, long ones made here, and seeded random numbers
 # where the figures are (finite, at the edges of that range, and where rows turn inf).
-# Usage: compare_programs.sh [-b] REFERENCE OTHER [RUNNER ...]
+# Usage: compare.sh [-b] REFERENCE OTHER [RUNNER ...]
 # where RUNNER runs OTHER (an emulator, say), and with -b both.
 set -u
 both=

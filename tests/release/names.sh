@@ -5,7 +5,7 @@
 # (nor a link of the Markdown that goes nowhere), the texts (and hyphenated names in scripts'
 # comments) no make target that make help does not list, and the texts no CTest test or label
 # that BUILD's suite does not have. A name with a placeholder (<name>, *, …) is a pattern:
-# something must match it.
+# something must match it. And doc/testing.md, which lists every check, names each shell test.
 # Usage: names.sh SOURCE_DIR BUILD_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
@@ -75,4 +75,11 @@ printf '%s\n' "$code" | grep -oE '\b[a-z]+_tests(_mpfr)?\b' | sort -u | while IF
 done >> "$scratch/names"
 test ! -s "$scratch/names" || wrong="$wrong
 $(cat "$scratch/names")"
+# Each shell test of the suite, tests/GROUP/NAME.sh, is listed in doc/testing.md.
+sed -n 's/^\([a-z-]*\)\.\([a-z-]*\)$/\1 \2/p' "$scratch/tests" | while read -r group name; do
+    test ! -f "tests/$group/$name.sh" || grep -qF "\`$group.$name\`" doc/testing.md ||
+        echo "doc/testing.md lacks $group.$name"
+done > "$scratch/unlisted"
+test ! -s "$scratch/unlisted" || wrong="$wrong
+$(cat "$scratch/unlisted")"
 test -z "$wrong" || fail "named but not there:$wrong"

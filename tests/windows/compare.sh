@@ -3,7 +3,7 @@
 # Runs the Linux and the Windows program (under Wine) on the same entries, piped, and compares
 # what they write: the same bytes once the Windows CR LF line ends are made LF, and CR LF on
 # every Windows line. Run it under tools/wine.sh, which keeps one Wine server for all the runs.
-# Usage: compare_windows.sh LINUX_EXE WINDOWS_EXE WINE
+# Usage: compare.sh LINUX_EXE WINDOWS_EXE WINE
 set -u
 linux=$1 windows=$2 wine=$3
 work=$(mktemp -d)
