@@ -12,7 +12,7 @@ if command -v groff > /dev/null; then
     test -z "$warnings" || fail "$warnings"
 fi
 if command -v mandoc > /dev/null; then
-    mandoc -Tlint -W warning "$page" || fail "mandoc -Tlint found the above"
+    mandoc -Tlint -W style "$page" || fail "mandoc -Tlint found the above"
 fi
 grep -q "^\.TH CLOCKDRIFT 1 \"[0-9-]*\" \"clockdrift $version\"" "$page" ||
     fail "page is not for $version"
