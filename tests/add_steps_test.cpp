@@ -93,11 +93,11 @@ class EachKind : public testing::TestWithParam<KindUnderTest> {
     }
 };
 
-const auto allKinds = testing::Values(
-    KindUnderTest{StepKind::words, false}, KindUnderTest{StepKind::avx2, false},
-    KindUnderTest{StepKind::avx512, false}, KindUnderTest{StepKind::neon, false},
-    KindUnderTest{StepKind::avx2, true}, KindUnderTest{StepKind::avx512, true},
-    KindUnderTest{StepKind::neon, true});
+const auto allKinds =
+    testing::Values(KindUnderTest{StepKind::words, false}, KindUnderTest{StepKind::avx2, false},
+                    KindUnderTest{StepKind::avx512, false}, KindUnderTest{StepKind::neon, false},
+                    KindUnderTest{StepKind::avx2, true}, KindUnderTest{StepKind::avx512, true},
+                    KindUnderTest{StepKind::neon, true});
 
 // Add takes a fast path for digits with a carry of 0 or 1 and the column rule otherwise; both
 // must give the same sum and leave the same carry, whichever kind of step the fast path takes.

@@ -18,8 +18,8 @@ namespace {
 // changes of the shell words given.
 std::string piped(const std::vector<std::string>& args, const std::string& environment = "") {
     std::string output;
-    EXPECT_TRUE(exitedZero(
-        runShell("printf '1\\n' | " + environment + " \"$0\" \"$@\"", output, args)));
+    EXPECT_TRUE(
+        exitedZero(runShell("printf '1\\n' | " + environment + " \"$0\" \"$@\"", output, args)));
     return output;
 }
 
@@ -38,12 +38,14 @@ TEST_P(Arguments, ChangeNothing) {
     EXPECT_EQ(piped(GetParam().args), piped({}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, Arguments,
-    testing::Values(CommandLine{"help", {"--help"}}, CommandLine{"v", {"-v"}},
-                    CommandLine{"version", {"--version"}}, CommandLine{"number", {"12"}},
-                    CommandLine{"several", {"-", "--", "a b", ""}}),
-    [](const testing::TestParamInfo<CommandLine>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments,
+                         testing::Values(CommandLine{"help", {"--help"}}, CommandLine{"v", {"-v"}},
+                                         CommandLine{"version", {"--version"}},
+                                         CommandLine{"number", {"12"}},
+                                         CommandLine{"several", {"-", "--", "a b", ""}}),
+                         [](const testing::TestParamInfo<CommandLine>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // Variables a program might read for its language, its screen, its options or its own
 // settings, and HOME gone.
@@ -105,10 +107,11 @@ TEST_F(Files, NoneButTheLoadersWhenPiped) {
 }
 
 TEST_F(Files, NoneButTheTerminalAtATerminal) {
-    Session s = startSession({"/bin/sh", "-c",
-                              "unset LD_PRELOAD; exec strace -f -qq -e trace=" +
-                                  std::string(traced) + " -o \"$1\" \"$0\"",
-                              programPath(), scratch / "log"});
+    Session s =
+        startSession({"/bin/sh", "-c",
+                      "unset LD_PRELOAD; exec strace -f -qq -e trace=" + std::string(traced) +
+                          " -o \"$1\" \"$0\"",
+                      programPath(), scratch / "log"});
     ASSERT_TRUE(readUntil(s, "simulate: "));
     send(s, "1\r");
     ASSERT_TRUE(waitForMode(s, true));

@@ -12,16 +12,19 @@
 source=$1 build=$2
 cd "$source"
 newest=$(awk '/^## [0-9]/ { n++ } n == 1' CHANGELOG.md)
-texts="README.md $(ls doc/*.md) man/clockdrift.1.in"
-scripts=$(bash tools/source-files.sh | grep -E '\.(sh|cmake)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$')
-comments=$(for script in $scripts; do grep -h '^ *#' "$script"; done)
+# The texts, and the scripts' comments, in files of the test's own.
+cat README.md doc/*.md man/clockdrift.1.in > "$scratch/texts"
+printf '%s\n' "$newest" >> "$scratch/texts"
+bash tools/source-files.sh | grep -E '\.(sh|cmake)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$' |
+    while IFS= read -r script; do grep -h '^ *#' "$script" || true; done > "$scratch/comments"
 # What the texts quote as code: Markdown's code spans and blocks, the page's bold words.
-code=$({ cat $texts; printf '%s\n' "$newest"; } | grep -oE '`[^`]+`|^    .*|^\.B .*|^\.BR .*')
+# shellcheck disable=SC2016 # Markdown's backquotes
+code=$(grep -oE '`[^`]+`|^    .*|^\.B .*|^\.BR .*' "$scratch/texts")
 wrong=
 
 # Paths from a folder of the tree or one of its top files, wherever they are named.
 folders='\.ci|clock|entry|keywait|extended|digits|tests|bench|fuzz|man|doc|debian|cmake|tools'
-{ cat $texts; printf '%s\n%s\n' "$newest" "$comments"; } |
+cat "$scratch/texts" "$scratch/comments" |
     grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_./*<>{}…-]*" | sed 's/^[^.a-z]//' |
     sed 's/[.,;:]*$//' | sort -u > "$scratch/paths"
 # What .gitignore names is made by a build or a run (fuzz/findings/): not in the tree.
@@ -50,7 +53,7 @@ $(cat "$scratch/links")"
 # make targets.
 targets=$(make -s -C "$source" help SETUP=no | awk '{ print $2 }')
 { printf '%s\n' "$code" | grep -oE '(^|[^A-Za-z_-])make [a-z][a-z-]*' | sed 's/.*make //'
-  printf '%s\n' "$comments" | grep -oE '(^|[^A-Za-z_-])make [a-z]+-[a-z-]+' | sed 's/.*make //'
+  grep -oE '(^|[^A-Za-z_-])make [a-z]+-[a-z-]+' "$scratch/comments" | sed 's/.*make //'
 } | sort -u | while IFS= read -r target; do
     printf '%s\n' "$targets" | grep -qxF "$target" || echo "make target $target"
 done > "$scratch/targets"
