@@ -1,12 +1,10 @@
 # SPDX-License-Identifier: MIT
-# A front over CMake. Every configuration is a preset of CMakePresets.json; a target sets the
-# machine up when it needs to (tools/setup.sh), configures its build folder when its recipe
-# runs (tools/configure.sh), builds and tests it; what a recipe would spell out at length is a
-# script of tools/. make help lists the targets.
+# A front over CMake: every configuration is a preset of CMakePresets.json, and a target sets
+# the machine up (tools/setup.sh), configures its folder when its recipe runs
+# (tools/configure.sh), builds and tests it. make help lists the targets.
 BUILD_TYPE   ?= Release
-# The main build: the one make, make run, make test and make install use, and the reference the
-# other platforms' tests and programs are held to. Another configure preset (.ci/run takes
-# lint, so that one build serves the tests and the lint) builds in build-<preset>.
+# The main build, for make, run, test and install and held to by other platforms; another
+# preset's is build-<preset> (.ci/run's is lint).
 PRESET       ?= default
 BUILD        ?= build$(if $(filter-out default,$(PRESET)),-$(PRESET))
 PREFIX       ?= /usr/local
@@ -15,15 +13,14 @@ FUZZ_SECONDS ?= 60
 CMAKE        ?= cmake
 CTEST        ?= ctest
 JOBS         ?= $(shell nproc 2> /dev/null || echo 2)
-# COMPLETE=yes fails a test run that left anything out, or skipped a test that
-# tests/may-skip.txt does not expect to be (.ci/run).
+# yes: a test run fails that left anything out, or skipped what tests/may-skip.txt does not list
 COMPLETE     ?= no
 SETUP        ?= yes
 export SETUP
 
 .PHONY: all configure build run test help sanitize test-pselect fuzz lint bench install \
 	uninstall package test-package test-unpacked test-bare test-autopkgtest windows \
-	test-windows cross test-cross clean
+	test-windows test-cross clean
 
 ## The same as make build
 all: build
@@ -33,53 +30,37 @@ help:
 	@awk '/^## / { text = substr($$0, 4); next } /^[a-z-]+:/ && text != "" { \
 		sub(/:.*/, ""); printf "  make %-17s %s\n", $$0, text } { text = "" }' Makefile
 
-# Without CMake or a C++ compiler nothing builds: when no one here can install them (as root,
-# tools/setup.sh does), make stops before any recipe, with the one line that gets them.
+# Without CMake or a compiler, nor anyone to install them, stop with the line that gets them.
 BUILDING = all configure build run test sanitize test-pselect fuzz lint bench windows \
-	test-windows cross test-cross
+	test-windows test-cross
 ifneq ($(filter $(BUILDING),$(or $(MAKECMDGOALS),all)),)
 cannot := $(shell sh tools/setup.sh --check "make $(or $(firstword $(MAKECMDGOALS)),all)" run)
-ifneq ($(cannot),)
-$(error $(cannot))
-endif
+$(if $(cannot),$(error $(cannot)))
 endif
 
-# Under sudo only the packages are installed as root: everything else runs as the user who
-# called sudo, so that the tree and its builds stay theirs.
+# Under sudo only the set-up runs as root, the rest as the user, so the tree stays theirs.
 ifneq ($(filter-out root,$(SUDO_USER)),)
-ifeq ($(shell id -u),0)
-AS_USER := runuser -u $(SUDO_USER) --
+AS_USER := $(if $(filter 0,$(shell id -u)),runuser -u $(SUDO_USER) --)
 endif
-endif
-# A word for the shell, whatever it holds (a space, a quote): $(call q,TEXT).
+# TEXT as one word for the shell, whatever it holds (spaces, quotes): $(call q,TEXT).
 q = '$(subst ','\'',$(1))'
 build = $(call q,$(BUILD))
-# make's -jN where it was given one, else JOBS: how many jobs the build and the tests run.
-# CMake's own make is handed the number, not this make's jobserver, which it would reset with
-# a warning.
+# make's -jN, else JOBS; CMake's make gets the number, not the jobserver it would reset.
 jobs = $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(JOBS))
 cmake = MAKEFLAGS=$(call q,$(filter-out -j% --jobserver%,$(MAKEFLAGS))) $(AS_USER) $(CMAKE)
 ctest = $(AS_USER) $(CTEST)
-# A workflow preset, its build and tests as many jobs at once as jobs says.
 workflow = $(AS_USER) env CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) CTEST_PARALLEL_LEVEL=$(jobs) \
 	$(CMAKE) --workflow --preset $(1)
-
-# Stops a target that needs what this machine lacks, with the one line that installs it:
-# $(call need,NEED ...), a line of the recipe (tools/need.sh says what a NEED is).
-need = $(eval lacking := $(shell sh tools/need.sh "make $@" $(1)))$(if $(lacking),$(error \
+# A recipe's first line: stops make with the line that installs what is missing.
+need = $(eval lacking := $(shell sh tools/packages.sh need "make $@" $(1)))$(if $(lacking),$(error \
 	$(lacking)))
 
-# The settings of the main build asked for on make's command line or in the environment:
-# PREFIX (where make install puts things; under /usr the library goes to the multiarch folder,
-# chosen then) and BUILD_TYPE, and CMAKE_FLAGS. One that differs from the build's configures it
-# again.
+# Settings asked for (command line, environment); one that differs configures the build again.
 asked    = $(filter command environment,$(firstword $(origin $(1))))
 SETTINGS = $(if $(call asked,PREFIX),$(call q,-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX))) \
 	$(if $(call asked,BUILD_TYPE),$(call q,-DCMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE))) $(CMAKE_FLAGS)
-
-# The one way a build folder is configured: $(call configure,PRESET,FOLDER,SETTINGS).
+# $(call configure,PRESET,FOLDER,SETTINGS); $(call prepare,GROUPS) sets up, then configures.
 configure = $(AS_USER) env CMAKE=$(call q,$(CMAKE)) sh tools/configure.sh $(1) $(call q,$(2)) $(3)
-# Sets the machine up for the groups of tools/packages.txt given, then configures the main build.
 prepare = @sh tools/setup.sh "make $@" $(1) && $(call configure,$(PRESET),$(BUILD),$(SETTINGS))
 
 ## Configures build/ (BUILD), again for another PREFIX or BUILD_TYPE
@@ -119,65 +100,36 @@ test-pselect:
 fuzz:
 	$(call need,clang++=clang clang++=libfuzzer-14-dev)
 	@$(call configure,fuzz,build-fuzz)
-	$(cmake) --build --preset fuzz -j $(jobs)
-	@targets=$$(cat build-fuzz/fuzz/targets.txt) || exit 1; \
-	echo "fuzz targets built:" $$targets; \
-	for t in $$targets; do \
-		$(AS_USER) mkdir -p fuzz/findings/$$t build-fuzz/corpus/$$t || exit 1; \
-		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-		$(AS_USER) build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) \
-			-print_final_stats=1 -artifact_prefix=fuzz/findings/$$t/ build-fuzz/corpus/$$t \
-			fuzz/corpus/$$t || { echo "fuzz: $$t failed; the input is in fuzz/findings/$$t/"; \
-			exit 1; }; \
-	done
+	$(cmake) --build build-fuzz -j $(jobs)
+	$(AS_USER) sh tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-# The sources of other platforms (Windows, aarch64, processors without vectors, a C library
-# without ppoll) are not built here, so clang-tidy cannot see them as their compiler does.
-LINT_SOURCES = $(filter-out %_windows.cpp %_neon.cpp %neon_steps.cpp %_words.cpp %_aarch64.cpp \
-	%_other.cpp %_pselect.cpp, $(wildcard clock/*.cpp entry/*.cpp keywait/*.cpp extended/*.cpp \
-	digits/*.cpp tests/*.cpp tests/support/*.cpp bench/*.cpp fuzz/*.cpp))
-# Every shell script: those named .sh, and those whose first line names a shell.
-SCRIPTS = git ls-files | while IFS= read -r f; do case $$f in *.sh) echo "$$f" ;; *) \
-	head -1 "$$f" | grep -qE '^\#!(/bin/(ba)?sh|/usr/bin/env bash)' && echo "$$f" ;; esac; done
 ## -Werror builds, clang-tidy, cppcheck, shellcheck, clang-format and more
 lint:
 	$(call need,g++=g++ clang++=clang run-clang-tidy=clang-tidy cppcheck=cppcheck \
 		shellcheck=shellcheck clang-format=clang-format wrap-and-sort=devscripts)
 	@$(call configure,lint,build-lint)
-	$(cmake) --build --preset lint -j $(jobs)
+	$(cmake) --build build-lint -j $(jobs)
 	@$(call configure,lint-clang-sanitized,build-lint-clang-sanitized)
-	$(cmake) --build --preset lint-clang-sanitized -j $(jobs)
-	run-clang-tidy -quiet -p build-lint-clang-sanitized -j $(jobs) $(LINT_SOURCES)
+	$(cmake) --build build-lint-clang-sanitized -j $(jobs)
+	@# Every source this platform builds, as its compiler built it.
+	run-clang-tidy -quiet -p build-lint-clang-sanitized -j $(jobs)
 	cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability \
 		--inline-suppr --error-exitcode=1 --quiet -I . clock entry keywait extended digits
-	shellcheck -x -P SCRIPTDIR $$($(SCRIPTS))
+	shellcheck -x -P SCRIPTDIR $$(bash tools/source-files.sh | \
+		grep -E '\.sh$$|^\.ci/run$$|^debian/tests/(program|library)$$')
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 	@changed=$$(wrap-and-sort -ast --dry-run | grep -v '^--- '); test -z "$$changed" || \
 		{ echo "wrap-and-sort -ast would change:" $$changed; exit 1; }
 
-# The Add benchmark runs once for each kind of step (a kind this processor cannot run says so
-# and is skipped) and draws its medians in build-bench/speed-<kind>.svg. Then the whole run of
-# the program against a minimal C program writing the same bytes: cpu time over WHOLE_RUNS
-# paired runs, and (with valgrind) the instructions of one run.
-STEP_KINDS = avx512 avx2 neon words
 WHOLE_RUNS ?= 2000
 ## The benchmarks (build-bench/; doc/benchmarks.md)
 bench:
 	$(call need,valgrind=valgrind)
 	@$(call configure,bench,build-bench)
-	$(cmake) --build --preset bench -j $(jobs)
-	for kind in $(STEP_KINDS); do \
-		$(AS_USER) build-bench/bench/digit_string_bench --steps=$$kind \
-			--plot=build-bench/speed-$$kind.svg $(BENCH_FLAGS) || exit 1; \
-	done
-	$(AS_USER) build-bench/bench/entry_bench $(BENCH_FLAGS)
-	$(AS_USER) build-bench/bench/whole_run_bench --runs=$(WHOLE_RUNS) \
-		$$(cat build-bench/bench/whole_run_programs.txt)
-	$(AS_USER) sh bench/count_instructions.sh $$(cat build-bench/bench/whole_run_programs.txt)
+	$(cmake) --build build-bench -j $(jobs)
+	$(AS_USER) sh bench/run.sh build-bench $(WHOLE_RUNS) $(BENCH_FLAGS)
 
-# make install copies what make built to the prefix the build was configured for, all of it or
-# nothing, configuring and building nothing (tools/install.sh); one it refuses stops make with
-# one line. DESTDIR stages it elsewhere.
+# All or nothing, building nothing (tools/install.sh); what it refuses stops make in one line.
 install_sh = CMAKE=$(call q,$(CMAKE)) sh tools/install.sh $(1) $@ $(build) $(call q,$(DESTDIR)) \
 	$(if $(call asked,PREFIX),$(call q,$(PREFIX)))
 installs = $(eval refused := $(shell $(call install_sh,--check)))$(if $(refused),$(error \
@@ -207,21 +159,18 @@ test-unpacked:
 	$(call need,dpkg-architecture=dpkg-dev)
 	bash tests/package/unpacked.sh
 
-# The bare systems, each RELEASE[/ARCH]:ROUTE,... (tests/package/bare.sh says what each route
-# does): Debian 12 is bookworm, 13 trixie, unstable sid; i386 runs natively here.
-# RELEASE=<name> takes those of that release alone.
+# RELEASE[/ARCH]:ROUTE,... (tests/package/bare.sh); RELEASE=<name> takes that release's alone.
 BARE_SYSTEMS ?= bookworm:root,person,package trixie:root,person,package,cross-arm64 \
 	trixie/i386:package sid:package
 TEST_BARE    ?= bash tests/package/bare.sh
 comma        := ,
 bare_chosen   = $(if $(RELEASE),$(filter $(RELEASE):% $(RELEASE)/%,$(BARE_SYSTEMS)),$(BARE_SYSTEMS))
-bare_system   = $(firstword $(subst :, ,$(1)))
 ## As root: bare Debian systems, the quick start and the package builds
 test-bare:
 	$(call need,mmdebstrap=mmdebstrap arch-test=arch-test unshare=util-linux)
-	@bash tools/side-by-side.sh $(foreach system,$(bare_chosen),"$(TEST_BARE) \
-		$(call bare_system,$(system)) build-bare-$(subst /,-,$(call bare_system,$(system))) \
-		$(subst $(comma), ,$(lastword $(subst :, ,$(system))))")
+	@bash tools/side-by-side.sh $(foreach s,$(bare_chosen),"$(TEST_BARE) $(firstword $(subst :, \
+		,$(s))) build-bare-$(subst /,-,$(firstword $(subst :, ,$(s)))) $(subst $(comma), \
+		,$(lastword $(subst :, ,$(s))))")
 
 ## As root: the packages' own tests on what make package built
 test-autopkgtest:
@@ -236,62 +185,32 @@ windows:
 	@$(call configure,windows,build-windows)
 	$(cmake) --build --preset windows -j $(jobs) --target clockdrift
 
-# Wine runs in a prefix of the build's own, so that another suite on this machine (or the
-# user's own Wine) never shares its server, and one server serves every run (tools/wine.sh).
 ## The Windows build's tests, bytes and key wait, under Wine
 test-windows: build
 	$(call need,x86_64-w64-mingw32-g++-posix=g++-mingw-w64-x86-64-posix $(WINE)=wine64)
 	$(cmake) --build $(build) -j $(jobs) --target console_tests
 	@$(call configure,windows,build-windows)
 	$(cmake) --build --preset windows -j $(jobs)
-	$(AS_USER) sh tools/wine.sh $(WINE) build-windows/wine sh -c '\
-		$(CTEST) --preset windows -j $(jobs) && \
-		sh tests/windows/compare.sh "$$0/clock/clockdrift" build-windows/clock/clockdrift.exe \
-			$(WINE) && CLOCKDRIFT_WINE=$(WINE) \
-		CLOCKDRIFT_WINDOWS_PROGRAM="$$PWD/build-windows/clock/clockdrift.exe" \
-		CLOCKDRIFT_KEYWAIT_PROBE="$$PWD/build-windows/tests/keywait_probe.exe" \
-			"$$0/tests/console_tests" --gtest_brief=1' $(build)
+	$(AS_USER) sh tools/wine.sh $(WINE) build-windows/wine sh tests/windows/run.sh $(build) \
+		$(WINE) -j $(jobs)
 
-# Another of Debian's architectures: ARCH names a row of tools/architectures.txt, which holds
-# all that differs. Its build folder is build-<ARCH>, its tests run here under qemu-user.
+# ARCH names a row of tools/architectures.txt; its build is build-<ARCH>, tested under qemu.
 ARCHS      := $(shell sh tools/architectures.sh name)
 CROSS_FLAGS ?=
 cross_tools = $(shell sh tools/architectures.sh --of $(ARCH) triplet qemu 2> /dev/null)
 cross_need = $(if $(cross_tools),$(call need,$(firstword $(cross_tools))-g++=g++-$(firstword \
 	$(cross_tools)) $(lastword $(cross_tools))=qemu-user),$(error name an architecture: make \
 	$@ ARCH=<$(subst $() ,|,$(ARCHS))>))
-cross_configure = @ARCH=$(ARCH) $(call configure,cross,build-$(ARCH),$(CROSS_FLAGS))
 
-## build-ARCH/clock/clockdrift, for a row of tools/architectures.txt
-cross:
-	$(cross_need)
-	$(cross_configure)
-	@# Where the build has the program on MPFR beside it (i386), that one too.
-	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs) --target clockdrift \
-		$$(test ! -e build-$(ARCH)/clock/run-clockdrift_mpfr || echo clockdrift_mpfr)
-
-# Each architecture's tests may run at the same time as another's (.ci/run): the main build
-# they are held to is built by one at a time.
-## ARCH's (or each's) tests under qemu, and its bytes against these
+# Architectures may be tested at once (.ci/run): one at a time builds the main build.
+## ARCH's tests under qemu, and its bytes against these
 test-cross:
-ifeq ($(ARCH),)
-	@for arch in $(ARCHS); do $(MAKE) --no-print-directory test-cross ARCH=$$arch || exit 1; done
-else
 	$(cross_need)
 	$(call prepare,run test)
 	flock $(build)/CMakeCache.txt env $(cmake) --build $(build) -j $(jobs)
-	$(cross_configure)
+	@ARCH=$(ARCH) $(call configure,cross,build-$(ARCH),$(CROSS_FLAGS))
 	ARCH=$(ARCH) $(cmake) --build --preset cross -j $(jobs)
-	ARCH=$(ARCH) $(ctest) --preset cross -j $(jobs)
-	$(AS_USER) sh tests/cross/same-tests.sh $(build) build-$(ARCH)
-	@# This machine's terminal tests on the emulated program, but for those that run the key
-	@# wait in the test itself.
-	CLOCKDRIFT_PROGRAM="$$PWD/build-$(ARCH)/clock/run-clockdrift" CLOCKDRIFT_EMULATED=1 \
-		$(AS_USER) $(build)/tests/terminal_tests \
-		--gtest_filter='-*RealFault.*:KeyWaitInProcess.*' --gtest_brief=1
-	$(AS_USER) sh tests/programs/compare.sh $(build)/clock/clockdrift \
-		build-$(ARCH)/clock/run-clockdrift
-endif
+	$(AS_USER) sh tests/cross/run.sh $(build) build-$(ARCH) $(ARCH) -j $(jobs)
 
 ## Removes every build folder
 clean:

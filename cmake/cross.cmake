@@ -1,9 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Cross-compiling for one of Debian's architectures with Debian's cross compiler: pass
-# -DCLOCKDRIFT_ARCH=<Debian name> (a row of tools/architectures.txt, which holds all that
-# differs) and -DCLOCKDRIFT_SYSROOT=<a folder for MPFR and GMP>, as the preset cross does. A
-# sysroot folder that is not there yet is made first (tools/sysroot.sh); one that is, is used
-# as it is. The tests then run under qemu-user.
+# Cross-compiling for one of Debian's architectures with its cross compiler, as the preset cross
+# does: -DCLOCKDRIFT_ARCH=<a row of tools/architectures.txt> -DCLOCKDRIFT_SYSROOT=<a folder for
+# MPFR and GMP>, made by tools/sysroot.sh when it is not there. The tests run under qemu-user.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_ARCH CLOCKDRIFT_SYSROOT)
 set(tools ${CMAKE_CURRENT_LIST_DIR}/../tools)
 execute_process(COMMAND sh ${tools}/architectures.sh --of "${CLOCKDRIFT_ARCH}" processor triplet
@@ -15,10 +13,7 @@ if(NOT CLOCKDRIFT_ARCH OR NOT found EQUAL 0)
 endif()
 if(NOT EXISTS "${CLOCKDRIFT_SYSROOT}")
     execute_process(COMMAND sh ${tools}/sysroot.sh ${CLOCKDRIFT_ARCH} ${CLOCKDRIFT_SYSROOT}
-                    RESULT_VARIABLE made)
-    if(NOT made EQUAL 0)
-        message(FATAL_ERROR "No sysroot for ${CLOCKDRIFT_ARCH} in ${CLOCKDRIFT_SYSROOT} (above)")
-    endif()
+                    COMMAND_ERROR_IS_FATAL ANY)
 endif()
 string(REPLACE " " ";" row "${row}")
 list(GET row 0 processor)

@@ -1,27 +1,25 @@
 # SPDX-License-Identifier: MIT
-# What make install puts where, in three components that the Debian packages split: the
-# program, its manual page, and the library as a CMake package (find_package(clockdrift
-# CONFIG) gives clockdrift::digits) and as a pkg-config module (clockdrift-digits).
+# What make install puts where, in the three components the Debian packages split: the
+# program, its page, and the library as a CMake package (clockdrift::digits) and a pkg-config
+# module (clockdrift-digits).
 include(CMakePackageConfigHelpers)
 
-# CMake makes the folders an install needs under the umask of whoever installs: under 077 the
-# manual page and the headers would be root's alone to read. Each component first makes the
-# folders it lacks itself, everyone's to read, and leaves those that were there as they are.
+# CMake makes an install's folders under the umask of whoever installs (under 077, the page and
+# the headers root's alone): each component makes those it lacks itself, everyone's to read.
 function(clockdrift_install_folders component)
-    install(CODE "
-        foreach(folder ${ARGN})
-            set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-            set(missing)
-            while(NOT EXISTS \"\${path}\")
-                list(PREPEND missing \"\${path}\")
-                get_filename_component(path \"\${path}\" DIRECTORY)
-            endwhile()
-            foreach(made IN LISTS missing)
-                file(MAKE_DIRECTORY \"\${made}\")
-                file(CHMOD \"\${made}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
-                     OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-            endforeach()
-        endforeach()" COMPONENT ${component})
+    install(CODE "foreach(folder ${ARGN})
+        set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+        set(missing)
+        while(NOT EXISTS \"\${path}\")
+            list(PREPEND missing \"\${path}\")
+            get_filename_component(path \"\${path}\" DIRECTORY)
+        endwhile()
+        foreach(made IN LISTS missing)
+            file(MAKE_DIRECTORY \"\${made}\")
+            file(CHMOD \"\${made}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+                 GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        endforeach()
+    endforeach()" COMPONENT ${component})
 endfunction()
 
 if(CLOCKDRIFT_BUILD_PROGRAM)
@@ -52,10 +50,8 @@ install(FILES ${PROJECT_BINARY_DIR}/clockdriftConfig.cmake
               ${PROJECT_BINARY_DIR}/clockdriftConfigVersion.cmake
         DESTINATION ${clockdrift_cmakedir} COMPONENT dev)
 
-# The .pc file finds its tree from where it lies (${pcfiledir}), so that a tree installed with
-# another --prefix, or moved, still works. Under /usr, where a distribution installs it, it
-# names /usr: pkg-config leaves the system folders out of its flags only when they are named
-# plainly.
+# The .pc file finds its tree from where it lies, installed with another --prefix or moved;
+# under /usr it names /usr, for pkg-config leaves system folders out only when named plainly.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     set(pc_prefix /usr)
 else()

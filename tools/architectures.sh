@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The one reader of architectures.txt: the columns named, in that order, of every row, or of
-# ARCH's row alone (failing when it has none), a row a line.
+# The one reader of architectures.txt: the columns named, in that order, of every row or of
+# ARCH's alone (failing without one), a row a line.
 # Usage: architectures.sh [--of ARCH] COLUMN...
 set -eu
 of=
@@ -11,18 +11,18 @@ if [ "$1" = --of ]; then
 fi
 table=$(dirname "$0")/architectures.txt
 awk -v of="$of" -v wanted="$*" -v table="$table" '
+    function fail(what, status) {
+        print table ": no " what > "/dev/stderr"
+        failed = status
+        exit status
+    }
     /^#/ || NF == 0 { next }
-    !named {
-        for (i = 1; i <= NF; i++) column[$i] = i
-        count = split(wanted, asked)
-        for (i = 1; i <= count; i++)
-            if (!(asked[i] in column)) { print table ": no column " asked[i] > "/dev/stderr"; exit 2 }
-        named = 1
-        next
-    }
-    of == "" || $1 == of {
-        found = 1
-        for (i = 1; i <= count; i++) printf "%s%s", $column[asked[i]], i < count ? " " : "\n"
-    }
-    END { if (named && of != "" && !found) { print table ": no architecture " of > "/dev/stderr"; exit 1 } }
+    !count { for (i = 1; i <= NF; i++) column[$i] = i
+             count = split(wanted, asked)
+             for (i = 1; i <= count; i++) if (!(asked[i] in column)) fail("column " asked[i], 2)
+             next }
+    of == "" || $1 == of { found = 1
+                           for (i = 1; i <= count; i++) printf "%s%s", $column[asked[i]],
+                                                               i < count ? " " : "\n" }
+    END { if (!failed && of != "" && !found) fail("architecture " of, 1); exit failed }
 ' "$table"

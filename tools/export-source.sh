@@ -1,12 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Writes the source tree as it stands (tools/source-files.sh), uncommitted changes included,
-# for build-source.sh: the upstream tarball OUT/clockdrift_<version>.orig.tar.xz without
-# debian/, and the packaging, debian/, as OUT/debian.tar. With --tar, only the upstream tree,
-# uncompressed, as FILE: what a FetchContent user fetches. The same upstream tree gives the same
-# bytes, whatever the packaging says: names sorted, owners and modes fixed, and every time the
-# upstream release's own, the version and date CMakeLists.txt gives.
-# Usage: export-source.sh OUT | export-source.sh --tar FILE
+# Writes the source tree as it stands (tools/source-files.sh): the upstream tarball, what a
+# FetchContent user fetches, OUT/clockdrift_<version>.orig.tar.xz, without debian/, and
+# debian/ as OUT/debian.tar, for build-packages.sh. The same upstream tree gives the same bytes
+# whatever the packaging: names sorted, owners and modes fixed, every time the release's own.
+# Usage: export-source.sh OUT
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 upstream=$(sed -n 's/^project(clockdrift VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
@@ -17,28 +15,19 @@ if [ -z "$upstream" ] || [ -z "$day" ]; then
 fi
 epoch=$(date -u -d "$day" +%s)
 
-# A tar archive of the files named on standard input under a folder of the given name.
-archive() {
-    LC_ALL=C sort -z |
-        tar --create --format=gnu --sort=name --transform "s,^,$1/," --mtime="@$epoch" \
-            --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --no-recursion --null \
-            --files-from=-
+# A tar archive, under FOLDER, of the files named on standard input.
+archive() { # FOLDER
+    LC_ALL=C sort -z | tar --create --format=gnu --sort=name --transform "s,^,$1/," \
+        --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --no-recursion \
+        --null --files-from=-
 }
 files() {
     bash "$source/tools/source-files.sh" -z
 }
-upstreamTree() {
-    (cd "$source" && files | grep -zv '^debian/' | archive "clockdrift-$upstream")
-}
-
-if [ "$1" = --tar ]; then
-    upstreamTree > "$2.new"
-    mv -f "$2.new" "$2"
-    exit
-fi
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 tarball=$out/clockdrift_$upstream.orig.tar.xz
-upstreamTree | xz -6 -T1 > "$tarball.new"
+(cd "$source" && files | grep -zv '^debian/' | archive "clockdrift-$upstream") |
+    xz -6 -T1 > "$tarball.new"
 mv -f "$tarball.new" "$tarball"
 (cd "$source" && files | grep -z '^debian/' | sed -z 's,^debian/,,' |
     (cd debian && archive debian)) > "$out/debian.tar"

@@ -1,33 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# make install and make uninstall: copies what BUILD built to the prefix it was configured
-# for, inside DESTDIR if given, or removes from there every file it installs. Nothing is built
-# or configured, and the record cmake --install writes into the build is removed, so that as
-# root nothing is left in a user's build. Either all is done or nothing: the build is first
-# installed into a scratch folder, which also lists its files, and a build that cannot be
-# installed whole (make run builds the program alone) is refused in one line saying what to
-# do; so is a PREFIX other than the build's (ASKED, when make was given one), since the
-# library's folder was chosen for the build's.
-# Uninstalling removes the files, then the folders of the project's own once empty: those from
-# the first one named clockdrift below the prefix down (include/clockdrift, lib/cmake/clockdrift).
-# Nothing else is the project's: shared folders such as bin or share/man/man1 stay, whatever
-# the folders above the prefix are called. It fails when none of the files was there.
-# With --check it only prints that line, when there is one, for make to stop with.
+# make install and uninstall: copies what BUILD built to its prefix (in DESTDIR, if given), or
+# removes every file it installs from there, building nothing and leaving nothing in the build.
+# All or nothing: the build is first installed into a scratch folder (which lists its files),
+# and one that cannot be wholly (after make run) is refused in a line saying what to do, as is
+# a PREFIX (ASKED) not the build's; --check only prints that line, for make to stop with.
+# Uninstalling removes the project's own folders once empty, from the first named clockdrift
+# below the prefix down; shared ones stay. It fails when none of the files was there.
 # Usage: install.sh [--check] install|uninstall BUILD [DESTDIR [ASKED]]
 set -eu
 check=
-if [ "$1" = --check ]; then
-    check=yes
-    shift
-fi
+test "$1" != --check || { check=yes && shift; }
 verb=$1 build=$2 dest=${3:-} asked=${4:-}
-cmake=${CMAKE:-cmake}
 said() {
-    if [ -n "$check" ]; then
-        printf 'make %s: %s\n' "$verb" "$*"
-        exit 0
-    fi
-    printf 'make %s: %s\n' "$verb" "$*" >&2
+    test -z "$check" || { echo "make $verb: $*" && exit 0; }
+    echo "make $verb: $*" >&2
     exit 1
 }
 test -f "$build/cmake_install.cmake" || said "nothing is built in $build: run make first"
@@ -37,12 +24,12 @@ test -z "$asked" || test "$asked" = "$prefix" ||
         "root), then make $verb again"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")
 trap 'rm -rf "$scratch"; rm -f "$build/install_manifest.txt"' EXIT
-DESTDIR=$scratch/tree "$cmake" --install "$build" > "$scratch/log" 2>&1 ||
+DESTDIR=$scratch/tree "${CMAKE:-cmake}" --install "$build" > "$scratch/log" 2>&1 ||
     said "$build is not wholly built (make run builds the program alone): run make first" \
         "(not as root), then make $verb again"
 test -z "$check" || exit 0
 if [ "$verb" = install ]; then
-    DESTDIR=$dest "$cmake" --install "$build"
+    DESTDIR=$dest "${CMAKE:-cmake}" --install "$build"
     exit
 fi
 
@@ -56,7 +43,6 @@ while IFS= read -r file; do
     fi
 done < "$scratch/files"
 [ "$removed" -gt 0 ] || said "nothing $build installs is in $dest$prefix"
-
 # The folders below the prefix from the first named clockdrift down, deepest first.
 while IFS= read -r file; do
     dir=${file%/*}

@@ -1,22 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Sets this machine up for LABEL (make run, make test, .ci/run): the Debian packages of the
-# named groups of packages.txt that it lacks. As root it installs them, saying which in one
-# line (apt-get update first when apt has no package lists yet, and again when the lists are
-# too old to install from); as anyone else it prints the one line to run and lets the build go
-# on with what is there, whose configure step says what that leaves out. It looks at no
-# package with SETUP=no (or 0, off, false), inside a Debian package build (whose tests have the
-# Build-Depends alone) or without dpkg and apt; in every case it stops, saying how to get them,
-# when there is no CMake or no C++ compiler.
-# With --check it only prints that line, and only when nothing can be built: no CMake or no
-# C++ compiler, and no one here to install them (make stops then, before any recipe).
+# Sets this machine up for LABEL (make run, make test, .ci/run): the packages of the groups of
+# packages.txt that it lacks. Root installs them, saying which in one line (apt-get update
+# first without lists, and again when they are too old); anyone else gets the line to run, and
+# the build goes on with what is there. Nothing is looked at with SETUP=no (0, off, false), in
+# a package build or without dpkg and apt. Without CMake or a C++ compiler it stops, saying how
+# to get them; --check only prints that line, when no one here can install them either.
 # Usage: setup.sh [--check] LABEL GROUP...
 set -eu
 check=
-if [ "$1" = --check ]; then
-    check=yes
-    shift
-fi
+test "$1" != --check || { check=yes && shift; }
 label=$1
 shift
 packages="sh $(dirname "$0")/packages.sh"
@@ -40,9 +33,7 @@ root=
 test "$(id -u)" != 0 || root=yes
 
 if [ -n "$check" ]; then
-    if builds || { [ -n "$root" ] && [ -n "$missing" ]; }; then
-        :
-    elif [ -n "$missing" ]; then
+    builds || { [ -n "$root" ] && [ -n "$missing" ]; } || if [ -n "$missing" ]; then
         echo "$nothing: $($packages line "$missing") (or sudo $label)"
     else
         echo "$nothing (Debian: cmake and g++)"
@@ -54,7 +45,8 @@ if [ -n "$missing" ] && [ -z "$root" ]; then
         "$($packages line "$missing") (or sudo $label)" >&2
     builds || exit 1
     exit 0
-elif [ -n "$missing" ]; then
+fi
+if [ -n "$missing" ]; then
     echo "$label: installing the Debian packages it needs: $missing"
     log=$(mktemp)
     trap 'rm -f "$log"' EXIT
@@ -66,18 +58,14 @@ elif [ -n "$missing" ]; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing \
             > "$log" 2>&1
     }
-    # The lists, compressed or not, where this machine's apt keeps them: none on a new system.
+    # Update first where apt has no lists (a new system), else only when the lists are too old.
     eval "$(apt-config shell lists Dir::State::Lists/d)"
     updated=
-    if ! ls "${lists:-/var/lib/apt/lists}"/*_Packages* > /dev/null 2>&1; then
-        update
-        updated=yes
-    fi
-    # Lists left from long ago can name files the mirror no longer has.
-    if ! install && { test -n "$updated" || ! { update && install; }; }; then
+    ls "${lists:-/var/lib/apt/lists}"/*_Packages* > /dev/null 2>&1 || { update && updated=yes; }
+    install || { test -z "$updated" && update && install; } || {
         cat "$log" >&2
         echo "$label: apt-get install failed (above); $label SETUP=no goes on without" >&2
         exit 1
-    fi
+    }
 fi
 builds || { echo "$nothing (Debian: cmake and g++)" >&2; exit 1; }

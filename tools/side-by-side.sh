@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs commands side by side, as many at once as -j says (all of them without it), each with
-# its output in a log of its own, shown whole once it has ended; then a line for each, how long
-# it took and whether it failed, and fails if any did. With RECORD naming a file, those lines
-# are added to it too (.ci/run sums them up).
+# Runs commands side by side, as many at once as -j says (all without it), each with its output
+# in a log of its own, shown whole once it has ended; then a line for each, how long it took and
+# whether it failed (added to the file RECORD names, too), and fails if any did.
 # Usage: side-by-side.sh [-j N] COMMAND... (each a command line for bash -c)
 set -uo pipefail
 limit=$#
@@ -29,10 +28,7 @@ while ((next <= $# || running > 0)); do
     printf '\n=== %s\n' "${!i}"
     cat "$logs/$i"
     verdict=
-    if ((status != 0)); then
-        verdict="  FAILED ($status)"
-        failed=$((failed + 1))
-    fi
+    ((status == 0)) || { verdict="  FAILED ($status)" && failed=$((failed + 1)); }
     lines+=("$(printf '%6d s  %s%s' $((SECONDS - began[$ended])) "${!i}" "$verdict")")
 done
 printf '\n'

@@ -1,11 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# MPFR and GMP for one of Debian's architectures, as Debian packages them, unpacked into DIR
-# for the cross build to compile and link against and for qemu to run with. They come from the
-# release architectures.txt names for ARCH, from the mirror this machine's apt uses, through an
-# apt configuration of the sysroot's own (its own source list, lists, cache and an empty status
-# file): nothing of this machine's apt or dpkg changes, and no root is needed. Installed
-# through multiarch they could clash with this machine's own libc.
+# MPFR and GMP for one of Debian's architectures, unpacked into DIR for the cross build and
+# qemu, from its release (architectures.txt) on this machine's mirror, through an apt setup of
+# the sysroot's own: nothing of this machine's apt or dpkg changes, no root is needed, and
+# nothing clashes with this machine's libc as through multiarch.
 # Usage: sysroot.sh ARCH DIR
 set -eu
 arch=$1 dir=$2

@@ -1,15 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs COMMAND with a Wine prefix of its own and one Wine server for the whole of it: a Wine
-# program started while the last one's server is shutting down now and then fails to start,
-# and a prefix of its own means no other suite on this machine (nor the user's own Wine)
-# shares that server. The server beside WINE is stopped again on every path.
+# Runs COMMAND with a Wine prefix of its own and one Wine server for all of it, stopped again on
+# every path: a Wine program started while the last one's server shuts down may fail to start,
+# and no other suite on this machine, nor the user's own Wine, shares the server.
 # Usage: wine.sh WINE PREFIX COMMAND...
 set -eu
 wine=$1
 WINEPREFIX=$(mkdir -p "$2" && cd "$2" && pwd)
-export WINEPREFIX
-export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}"
 shift 2
 server=$(dirname "$wine")/wineserver
 "$server" -k 2> /dev/null || true

@@ -7,6 +7,7 @@
 # machine says, in the environment, how to run its programs (RUN, the emulator), to read them
 # (READELF, NM), and to build a consumer (CXX, CONSUMER_FLAGS).
 # A step's usage: STEP.sh BUILD_DIR STAGE_DIR SOURCE_DIR
+mkdir -p "${TMPDIR:-/tmp}"
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 build=$1 stage=$2 source=$3

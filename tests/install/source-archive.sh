@@ -7,7 +7,9 @@
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-archive=$(dirname "$stage")/source.tar
-bash "$source/tools/export-source.sh" --tar "$archive"
-built=$(tar -tf "$archive" | grep -e CMakeCache.txt -e '^[^/]*/debian/' || true)
+out=$(dirname "$stage")/source
+bash "$source/tools/export-source.sh" "$out" > /dev/null
+mv "$out"/clockdrift_*.orig.tar.xz "$(dirname "$stage")/source.tar.xz"
+built=$(tar -tf "$(dirname "$stage")/source.tar.xz" | grep -e CMakeCache.txt -e '^[^/]*/debian/' ||
+    true)
 test -z "$built" || fail "the source archive holds: $built"

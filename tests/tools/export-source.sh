@@ -8,15 +8,18 @@
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1
+command -v xz > /dev/null || skip "xz is not here to write the tarball (Debian: xz-utils)"
 tree=$scratch/tree
 mkdir "$tree"
 bash "$source/tools/source-files.sh" -z | (cd "$source" && xargs -0 cp --parents -t "$tree")
 mkdir -p "$tree/obj-x86_64-linux-gnu/tests"
 touch "$tree/obj-x86_64-linux-gnu/CMakeCache.txt" "$tree/obj-x86_64-linux-gnu/tests/written"
 
-exported() { # NAME: the upstream archive as it stands, and its file list
-    bash "$tree/tools/export-source.sh" --tar "$scratch/$1.tar"
-    tar -tf "$scratch/$1.tar" | sed 's|^[^/]*/||' | grep -v '/$' | LC_ALL=C sort > "$scratch/$1.list"
+exported() { # NAME: the upstream tarball as it stands, and its file list
+    bash "$tree/tools/export-source.sh" "$scratch/$1" > /dev/null
+    mv "$scratch/$1"/*.orig.tar.xz "$scratch/$1.tar.xz"
+    tar -tf "$scratch/$1.tar.xz" | sed 's|^[^/]*/||' | grep -v '/$' | LC_ALL=C sort \
+        > "$scratch/$1.list"
 }
 exported first
 (cd "$source" && bash tools/source-files.sh) | grep -v '^debian/' | LC_ALL=C sort > "$scratch/files"
@@ -31,10 +34,10 @@ cmp -s "$scratch/files" "$scratch/first.list" ||
 } > "$tree/debian/changelog"
 touch "$tree/debian/control"
 exported revised
-cmp -s "$scratch/first.tar" "$scratch/revised.tar" ||
+cmp -s "$scratch/first.tar.xz" "$scratch/revised.tar.xz" ||
     fail "a new Debian revision changed the upstream archive"
 
 echo "// a change" >> "$tree/clock/main.cpp"
 exported changed
-! cmp -s "$scratch/first.tar" "$scratch/changed.tar" ||
+! cmp -s "$scratch/first.tar.xz" "$scratch/changed.tar.xz" ||
     fail "a change to clock/main.cpp left the upstream archive as it was"

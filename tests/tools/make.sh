@@ -249,6 +249,6 @@ done
 # check for the cross compiler and qemu.)
 made=$(make -n -s -C "$source" test-cross ARCH=arm64 need= 2>&1)
 case $made in
-*"sh tests/cross/same-tests.sh 'build' build-arm64"*) ;;
+*"sh tests/cross/run.sh 'build' build-arm64 arm64 -j "*) ;;
 *) fail "make test-cross ARCH=arm64 runs: $made" ;;
 esac

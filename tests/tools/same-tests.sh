@@ -3,7 +3,7 @@
 # tests/cross/same-tests.sh on two builds' worth of CTest files of the test's own: every test
 # of a group of the reference must be in the other build, but for those its not-here.txt
 # leaves out and says why; tests the other has beside them are its own affair; and what is
-# left out is said in one line.
+# left out is said in one line. tests/cross/run.sh, which make test-cross runs, fails with it.
 # Usage: same-tests.sh SOURCE_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
@@ -32,3 +32,16 @@ check "a two: of its own\n" 1 "same-tests: $scratch/other lacks b\\.one (of b) a
 check "a two: of its own\nb: not for it\n" 0 \
     "$scratch/other leaves out: a (1 tests: of its own); b (1 tests: not for it)"
 check "a one$: of its own\nb: not for it\n" 1 ".* lacks a\\.two (of a) and does not say why"
+# make test-cross's run of a cross build's tests holds its list so too (its ctest --preset a
+# stand-in that passes).
+mkdir "$scratch/bin"
+printf '#!/bin/sh\ncase " $* " in *" --preset "*) exit 0 ;; esac\nexec %s "$@"\n' \
+    "$(command -v ctest)" > "$scratch/bin/ctest"
+chmod +x "$scratch/bin/ctest"
+printf '' > "$scratch/other/not-here.txt"
+if PATH=$scratch/bin:$PATH sh "$source/tests/cross/run.sh" "$scratch/reference" \
+    "$scratch/other" arm64 > "$scratch/said" 2>&1; then
+    fail "tests/cross/run.sh passed a build that lacks tests: $(cat "$scratch/said")"
+fi
+grep -q "lacks a\.two (of a) and does not say why" "$scratch/said" ||
+    fail "tests/cross/run.sh said: $(cat "$scratch/said")"

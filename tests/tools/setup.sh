@@ -13,7 +13,8 @@ packages() {
     sh "$source/tools/packages.sh" "$@"
 }
 run="g++ cmake make pkgconf libmpfr-dev"
-tests="libgtest-dev groff-base mandoc locales qemu-user libclang-rt-dev libsimde-dev strace"
+tests="libgtest-dev groff-base mandoc locales qemu-user libclang-rt-dev libsimde-dev"
+tests="$tests strace xz-utils"
 compilers="g++-aarch64-linux-gnu g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-i686-linux-gnu
 g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu
 g++-s390x-linux-gnu"
