@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Cross-compiling for one of Debian's architectures with its cross compiler, as the preset cross
-# does: -DCLOCKDRIFT_ARCH=<a row of tools/architectures.txt> -DCLOCKDRIFT_SYSROOT=<a folder for
-# MPFR and GMP>, made by tools/sysroot.sh when it is not there. The tests run under qemu-user.
+# does: CLOCKDRIFT_ARCH names a row of tools/architectures.txt, CLOCKDRIFT_SYSROOT a folder for
+# MPFR and GMP, made by tools/sysroot.sh when it is not there. The tests run under qemu-user.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_ARCH CLOCKDRIFT_SYSROOT)
 set(tools ${CMAKE_CURRENT_LIST_DIR}/../tools)
 execute_process(COMMAND sh ${tools}/architectures.sh --of "${CLOCKDRIFT_ARCH}" processor triplet

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Each fuzz target FUZZ_BUILD built (its fuzz/targets.txt) for SECONDS, from its saved inputs
-# in fuzz/corpus/<target>/ and what it found before in FUZZ_BUILD/corpus/<target>/ (make fuzz).
+# Each fuzz target FUZZ_BUILD built (FUZZ_BUILD/fuzz/targets.txt) for SECONDS, from its saved
+# inputs in fuzz/corpus/<target>/ and what it found before in FUZZ_BUILD/corpus/<target>/.
 # A finding stops the run and is left in fuzz/findings/<target>/.
 # Usage: run.sh FUZZ_BUILD SECONDS
 set -eu
