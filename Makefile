@@ -98,7 +98,7 @@ test-pselect:
 
 ## Each fuzz target for FUZZ_SECONDS; findings go to fuzz/findings/
 fuzz:
-	$(call need,clang++=clang clang++=libfuzzer-14-dev)
+	$(call need,clang++=clang libfuzzer-14-dev)
 	@$(call configure,fuzz,build-fuzz)
 	$(cmake) --build build-fuzz -j $(jobs)
 	$(AS_USER) sh tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)

@@ -25,10 +25,16 @@ holds() { # WHAT PACKAGES LIST
     done
 }
 
-# The Makefile: COMMAND=PACKAGE in each $(call need,...), over its continued lines.
+# The Makefile: each $(call need,...) over its continued lines, its PACKAGE and COMMAND=PACKAGE
+# words (but build-depends and what make computes).
 needed=$(awk '/\$\(call need,/ { s = $0; while (s ~ /\\$/ && (getline line) > 0) s = s line
-    print s }' "$source/Makefile" | grep -o '=[a-z0-9][a-z0-9.+-]*' |
-    sed -n 's/^=\(.*[^-]\)$/\1/p' | sort -u)
+    s = substr(s, index(s, "$(call need,") + 12); gsub(/\\/, " ", s)
+    for (i = 1; depth >= 0 && i <= length(s); i++) { c = substr(s, i, 1)
+        depth += (c == "(") - (c == ")"); if (depth >= 0) args = args c }
+    n = split(args, word, /[ \t]+/)
+    for (i = 1; i <= n; i++) { sub(/.*=/, "", word[i])
+        if (word[i] !~ /[$()]/ && word[i] != "" && word[i] != "build-depends") print word[i] }
+    args = ""; depth = 0 }' "$source/Makefile" | sort -u)
 test -n "$needed" || fail "no \$(call need,...) found in the Makefile"
 holds "the Makefile" "$needed" "$(listed)"
 
