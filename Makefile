@@ -2,12 +2,10 @@
 # A front over CMake: every configuration is a preset of CMakePresets.json, and a target sets
 # the machine up (tools/setup.sh), configures its folder when its recipe runs
 # (tools/configure.sh), builds and tests it. make help lists the targets.
-BUILD_TYPE   ?= Release
 # The main build, for make, run, test and install and held to by other platforms; another
 # preset's is build-<preset> (.ci/run's is lint).
 PRESET       ?= default
 BUILD        ?= build$(if $(filter-out default,$(PRESET)),-$(PRESET))
-PREFIX       ?= /usr/local
 BENCH_FLAGS  ?= --benchmark_repetitions=5
 FUZZ_SECONDS ?= 60
 CMAKE        ?= cmake
@@ -55,7 +53,8 @@ workflow = $(AS_USER) env CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) CTEST_PARALLEL_LEVE
 need = $(eval lacking := $(shell sh tools/packages.sh need "make $@" $(1)))$(if $(lacking),$(error \
 	$(lacking)))
 
-# Settings asked for (command line, environment); one that differs configures the build again.
+# PREFIX and BUILD_TYPE go to CMake only when asked for (command line, environment), so that
+# the preset's stand (Release, /usr/local); one that differs configures the build again.
 asked    = $(filter command environment,$(firstword $(origin $(1))))
 SETTINGS = $(if $(call asked,PREFIX),$(call q,-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX))) \
 	$(if $(call asked,BUILD_TYPE),$(call q,-DCMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE))) $(CMAKE_FLAGS)

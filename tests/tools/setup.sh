@@ -41,10 +41,10 @@ database() { # PACKAGE[/STATUS]...
 export DPKG_ADMINDIR="$scratch/dpkg"
 
 # The one way to ask: installed, removed with its configuration kept, half configured, unknown,
-# and one whose name is in another's.
-database a b/"deinstall ok config-files" c/"install ok half-configured" d libf-dev
-got=$(packages missing a b c d e f | xargs)
-test "$got" = "b c e f" || fail "packages.sh missing a b c d e f gave [$got], not [b c e f]"
+# and two whose names are in others' (at the start, within).
+database a b/"deinstall ok config-files" c/"install ok half-configured" d ef libf-dev
+got=$(packages missing a b c d e ef f libf-dev | xargs)
+test "$got" = "b c e f" || fail "packages.sh missing a b c d e ef f libf-dev gave [$got]"
 test -z "$(packages missing)" || fail "packages.sh missing with no package named one"
 
 # apt's configuration: its folders below a root of the test's own, the lists given relatively,
@@ -167,7 +167,9 @@ check "not root" 1000 yes "" "$run" Packages 0/0 $c "make test: run test" "" 0 \
     "make test: Debian packages missing, left out until installed: $sudo $tests (or sudo make test)"
 check "not root, no compiler" 1000 yes "" "" Packages 0/0 none "make run: run" "" 1 \
     "make run: Debian packages missing, left out until installed: $sudo $run (or sudo make run)"
-check "SETUP=no" 0 no "" "" "" 0/0 $c "make test: run test" "" 0 ''
+for no in no 0 off false; do
+    check "SETUP=$no" 0 $no "" "" "" 0/0 $c "make test: run test" "" 0 ''
+done
 check "SETUP=no, no compiler" 0 no "" "" "" 0/0 none "make run: run" "" 1 \
     "make run: no CMake or C++ compiler here (Debian: cmake and g++)"
 check "in a package build" 0 yes no "" "" 0/0 $c "make test: run test" "" 0 ''
