@@ -84,6 +84,10 @@ constexpr const char* traced = "open,openat,openat2,creat,mkdir,mkdirat,link,lin
 class Files : public testing::Test {
   protected:
     void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "a sanitized program opens its runtime's own files, and LeakSanitizer "
+                        "stops under strace";
+#endif
         if (std::getenv("CLOCKDRIFT_EMULATED") != nullptr) {
             GTEST_SKIP() << "the program runs under an emulator, whose own files strace sees";
         }
