@@ -7,10 +7,12 @@
 
 # Installs into DEST (with make install, or by any other means: cmake --install), then make
 # uninstall: only the shared folders stay. With FOREIGN, files that are not the project's are
-# left in its own folders first: they stay, and so do those folders.
+# left in its own folders first: they stay, and so do those folders. What a build writes newer
+# than the install began, but CTest's records and the other steps' folders, never entered, as
+# their scratch folders come and go.
 newerInBuild() {
-    find "$build" -newer "$scratch/before-install" -type f ! -path "$build/Testing/*" \
-        ! -path "$build/tests/install/*"
+    find "$build" \( -path "$build/Testing" -o -path "$build/tests/install" \) -prune -o \
+        -newer "$scratch/before-install" -type f -print
 }
 uninstalls() {
     dest=$1 how=$2 foreign=${3:-}
