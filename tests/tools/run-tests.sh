@@ -22,7 +22,7 @@ avx512 steps: not &quot;here&quot; &amp; gone
 [  SKIPPED ] Kinds/Steps.Add/avx512
 </system-out>
 	</testcase>
-	<testcase name="tools.bare-cleanup" status="notrun">
+	<testcase name="tools.wine" status="notrun">
 		<skipped message="SKIP_RETURN_CODE=77"/>
 		<system-out>skipped: not root
 </system-out>
@@ -54,7 +54,7 @@ check() { # COMPLETE CTEST_STATUS LEFT_OUT STATUS UNEXPECTED
         "$scratch/build" > "$scratch/said" 2>&1 || status=$?
     test "$status" = "$4" || fail "COMPLETE=$1, ctest $2, left out $3: status $status, not $4"
     grep -qxF "skipped: Kinds/Steps.Add/avx512 (avx512 steps: not \"here\" & gone); \
-tools.bare-cleanup (not root); Processor/Unrunnable.StepsRunWhenChosen/avx2 (this processor \
+tools.wine (not root); Processor/Unrunnable.StepsRunWhenChosen/avx2 (this processor \
 runs avx2 steps)" "$scratch/said" || fail "the skipped said: $(cat "$scratch/said")"
     if [ "$3" = yes ]; then
         grep -qx 'left out, for want of a Debian package: a part (a-package)' "$scratch/said" ||
@@ -67,7 +67,7 @@ runs avx2 steps)" "$scratch/said" || fail "the skipped said: $(cat "$scratch/sai
         fail "COMPLETE=$1, not complete: $(cat "$scratch/said")"
     fi
 }
-unexpected="Kinds/Steps.Add/avx512 tools.bare-cleanup"
+unexpected="Kinds/Steps.Add/avx512 tools.wine"
 check no 0 no 0 ""
 check no 8 no 8 ""
 check no 0 yes 0 ""
