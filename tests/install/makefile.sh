@@ -28,7 +28,9 @@ test ! -e "$scratch/refused" || fail "a refused make install installed something
 if make -s -C "$source" install BUILD="$build" DESTDIR=/dev/null/x > "$scratch/said" 2>&1; then
     fail "make install DESTDIR=/dev/null/x succeeded"
 fi
-grep -q 'directory: /dev/null/x' "$scratch/said" ||
+# Each CMake words it its own way, the path on the line or below it.
+{ grep -q 'CMake Error' "$scratch/said" && grep -q '^ *file .*directory' "$scratch/said" &&
+    grep -q '/dev/null/x' "$scratch/said"; } ||
     fail "make install DESTDIR=/dev/null/x said: $(cat "$scratch/said")"
 # A build that make run alone built holds the program but not the library: make install and
 # make uninstall refuse it in one line, and install or remove nothing.

@@ -7,11 +7,14 @@
 
 #include <simde/x86/avx512.h>
 
-// What a SIMDe version may lack: Debian 12's 0.7.4 has no mask type of the compiler's name,
-// nothing to clear the upper halves of registers it does not have, and no masked byte load and
-// store: each of these is the masked bytes alone, as the instruction has them, others neither
-// read nor written.
-using __mmask64 = simde__mmask64;
+// What a SIMDe version may lack: Debian 12's 0.7.4 has no mask type of the compiler's name
+// (later ones have, but as unsigned long long, where their functions take uint64_t: the step
+// files take SIMDe's own), nothing to clear the upper halves of registers it does not have, and
+// no masked byte load and store: each of these is the masked bytes alone, as the instruction
+// has them, others neither read nor written.
+// They bear the compiler's own names, reserved to it, as this header stands in for its own.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+#define __mmask64 simde__mmask64
 #ifndef _mm256_zeroupper
 inline void _mm256_zeroupper() {}
 #endif
@@ -36,3 +39,4 @@ inline void _mm512_mask_storeu_epi8(void* p, simde__mmask64 k, simde__m512i a) {
     }
 }
 #endif
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

@@ -61,7 +61,12 @@ test ! -s "$scratch/targets" || wrong="$wrong
 $(cat "$scratch/targets")"
 
 # CTest tests, by group.name (files named so are files), and labels: the suite's own, or a
-# program of the build's.
+# program of the build's. A build that leaves tests out (not-here.txt, left-out.txt) may lack
+# some the texts name: it says it skipped, and why, unless it has them all.
+partial=
+if grep -q . "$build/not-here.txt" 2> /dev/null || [ -f "$build/left-out.txt" ]; then
+    partial=yes
+fi
 ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p' > "$scratch/tests"
 ctest --test-dir "$build" --print-labels | sed -n 's/^  //p' > "$scratch/labels"
 cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' >> "$scratch/labels"
@@ -76,8 +81,11 @@ done > "$scratch/names"
 printf '%s\n' "$code" | grep -oE '\b[a-z]+_tests(_mpfr)?\b' | sort -u | while IFS= read -r label; do
     grep -qxF "$label" "$scratch/labels" || echo "label $label"
 done >> "$scratch/names"
-test ! -s "$scratch/names" || wrong="$wrong
+if [ -z "$partial" ] && [ -s "$scratch/names" ]; then
+    wrong="$wrong
 $(cat "$scratch/names")"
+    : > "$scratch/names"
+fi
 # Each shell test of the suite, tests/GROUP/NAME.sh, is listed in doc/testing.md.
 sed -n 's/^\([a-z-]*\)\.\([a-z-]*\)$/\1 \2/p' "$scratch/tests" | while read -r group name; do
     test ! -f "tests/$group/$name.sh" || grep -qF "\`$group.$name\`" doc/testing.md ||
@@ -86,3 +94,5 @@ done > "$scratch/unlisted"
 test ! -s "$scratch/unlisted" || wrong="$wrong
 $(cat "$scratch/unlisted")"
 test -z "$wrong" || fail "named but not there:$wrong"
+test ! -s "$scratch/names" || skip "the tests and labels the texts name are not all in $build," \
+    "which leaves tests out (not-here.txt, left-out.txt): $(xargs < "$scratch/names")"

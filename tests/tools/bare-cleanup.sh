@@ -7,6 +7,9 @@
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 test "$(id -u)" = 0 || skip "not root: bare.sh cannot make a chroot, so its cleaning up is not tried"
+# In a chroot, whose root is no mount point, no namespace of bare.sh's own can be made.
+unshare --mount --pid --fork --propagation private true 2> /dev/null ||
+    skip "no mount namespace can be made here (a chroot?), so bare.sh cannot run"
 mkdir "$scratch/bin"
 printf '#!/bin/sh\necho "mmdebstrap stand-in: failing" >&2\nexit 1\n' > "$scratch/bin/mmdebstrap"
 chmod +x "$scratch/bin/mmdebstrap"
