@@ -21,14 +21,11 @@ archive() { # FOLDER
         --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --no-recursion \
         --null --files-from=-
 }
-files() {
-    bash "$source/tools/source-files.sh" -z
-}
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 tarball=$out/clockdrift_$upstream.orig.tar.xz
-(cd "$source" && files | grep -zv '^debian/' | archive "clockdrift-$upstream") |
-    xz -6 -T1 > "$tarball.new"
+(cd "$source" && bash tools/source-files.sh -z | grep -zv '^debian/' |
+    archive "clockdrift-$upstream") | xz -6 -T1 > "$tarball.new"
 mv -f "$tarball.new" "$tarball"
-(cd "$source" && files | grep -z '^debian/' | sed -z 's,^debian/,,' |
+(cd "$source" && bash tools/source-files.sh -z | grep -z '^debian/' | sed -z 's,^debian/,,' |
     (cd debian && archive debian)) > "$out/debian.tar"
 echo "$tarball and $out/debian.tar"

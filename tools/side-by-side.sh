@@ -10,6 +10,9 @@ if [ "${1:-}" = -j ]; then
     limit=$2
     shift 2
 fi
+# The record is this run's: a command that runs this script again keeps its lines to itself.
+record=${RECORD:-/dev/null}
+unset RECORD
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A which=() began=()
@@ -32,5 +35,5 @@ while ((next <= $# || running > 0)); do
     lines+=("$(printf '%6d s  %s%s' $((SECONDS - began[$ended])) "${!i}" "$verdict")")
 done
 printf '\n'
-printf '%s\n' "${lines[@]}" | tee -a "${RECORD:-/dev/null}"
+printf '%s\n' "${lines[@]}" | tee -a "$record"
 ((failed == 0))

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # tools/side-by-side.sh, which runs CI's steps and the bare systems at once: it runs every
 # command, as many at once as -j says, shows what each wrote, says of each how long it took
-# and whether it failed (in RECORD too), fails when any failed, waits for all, and leaves
-# nothing in the temporary folder.
+# and whether it failed (in RECORD too, not in that of a side-by-side.sh it runs), fails when
+# any failed, waits for all, and leaves nothing in the temporary folder.
 # Usage: side-by-side.sh SOURCE_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
@@ -34,6 +34,9 @@ check() { # FAILING [-j N] COMMAND...: FAILING, the numbers of those that fail, 
                 fail "$*: no line that $command took so long${verdict:+ and failed}: $lines"
         done
     done
+    # Its own lines alone: a command that runs side-by-side.sh itself records nothing there.
+    test "$(wc -l < "$scratch/record")" = "$#" ||
+        fail "$*: in RECORD, more than a line a command: $(cat "$scratch/record")"
     test -z "$(ls -A "$scratch/tmp")" ||
         fail "$*: left in the temporary folder: $(ls "$scratch/tmp")"
     rmdir "$scratch/tmp"
@@ -44,6 +47,7 @@ check 2 "echo said 1" "echo said 2; false"
 check "1 2" "echo said 1; exit 3" "echo said 2; exit 4"
 check 3 "echo said 1" "echo said 2" "echo said 3; false"
 check "" "echo said 1"
+check "" "echo said 1; bash $run 'echo inner'" "echo said 2"
 # The second ends first: the first is still waited for.
 check 1 "sleep 1; echo said 1; exit 5" "echo said 2"
 # Two at a time: each waits a while for the other to have begun, which one at a time would not.
