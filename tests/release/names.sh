@@ -17,9 +17,12 @@ cat README.md doc/*.md man/clockdrift.1.in > "$scratch/texts"
 printf '%s\n' "$newest" >> "$scratch/texts"
 bash tools/source-files.sh | grep -E '\.(sh|cmake)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$' |
     while IFS= read -r script; do grep -h '^ *#' "$script" || true; done > "$scratch/comments"
-# What the texts quote as code: Markdown's code spans and blocks, the page's bold words.
+# What the texts quote as code: Markdown's code spans and blocks, the page's bold words; of a
+# fenced block, the commands that are make's, without their comments.
 # shellcheck disable=SC2016 # Markdown's backquotes
-code=$(grep -oE '`[^`]+`|^    .*|^\.B .*|^\.BR .*' "$scratch/texts")
+code=$(grep -oE '`[^`]+`|^    .*|^\.B .*|^\.BR .*' "$scratch/texts"
+    awk '/^```/ { fenced = !fenced; next } fenced && /^(sudo )?make / { sub(/ *#.*/, ""); print }' \
+        "$scratch/texts")
 wrong=
 
 # Paths from a folder of the tree or one of its top files, wherever they are named.
