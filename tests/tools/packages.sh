@@ -58,10 +58,14 @@ commands=$(sed -n '/^steps /,$p' "$source/.ci/run" | grep -o '"[^"]*"' | tr -d '
     awk '{ for (i = 1; i <= NF; i++) if ($i !~ /=/) { print $i; break } }' |
     grep -vxF -e '$make' -e '${cross[@]}' | sort -u)
 test -n "$commands" || fail "no steps found in .ci/run"
-absent=
+# Where such a command is not here (a package build has none of CI's tools), its package as
+# written here stands in for dpkg's answer, which it is held to where the command is here.
+written="faketime:faketime"
 for command in $commands; do
+    tabled=$(printf '%s\n' $written | sed -n "s/^$command://p")
     if ! path=$(command -v "$command"); then
-        absent="$absent $command"
+        test -n "$tabled" || fail ".ci/run runs $command, which is not here nor in this test's table"
+        holds ".ci/run (running $command)" "$tabled" "$(listed)"
         continue
     fi
     # dpkg knows a file by the path its package gives, /bin or /usr/bin alike on a merged /usr.
@@ -72,7 +76,8 @@ for command in $commands; do
         test -z "$package" || break
     done
     test -n "$package" || fail ".ci/run runs $command, which no Debian package here holds"
+    test -z "$tabled" || test "$tabled" = "$package" ||
+        fail "this test's table has $command in $tabled, dpkg in $package"
     test "$(dpkg-query -W -f='${Essential}' "$package")" = yes && continue
     holds ".ci/run (running $command)" "$package" "$(listed)"
 done
-test -z "$absent" || skip "not here, so their packages are not checked:$absent"
