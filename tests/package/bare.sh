@@ -290,7 +290,7 @@ routeCross() { # ARCH
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         crossbuild-essential-$host &&
         DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
-        -a $host ./build/$tree"
+        -a $host -P cross,nocheck ./build/$tree"
     log "cross-$host: dpkg-buildpackage -a $host -Pcross,nocheck as nobody"
     must "$work/cross.log" "the cross build failed" inChroot "$root" "cd /build &&
         runuser -u nobody -- env HOME=/build sh build-packages.sh . -a $host -Pcross,nocheck"

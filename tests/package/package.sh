@@ -136,12 +136,14 @@ expectFiles() { # PACKAGE COMPONENT...
     awk -v wanted=" $* " -v libdir="lib/$multiarch" 'index(wanted, " " $1 " ") {
         gsub(/LIBDIR/, libdir, $2); gsub(/TYPE/, "none", $2); sub(/\.1$/, ".1.gz", $2)
         print "usr/" $2 }' "$source/tests/install/files.txt" > "$scratch/expected"
-    printf 'usr/share/doc/%s/%s\n' "$name" changelog.Debian.gz changelog.gz copyright \
-        >> "$scratch/expected"
+    for document in changelog.Debian.gz changelog.gz copyright; do
+        echo "usr/share/doc/$name/$document"
+    done >> "$scratch/expected"
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort \
         > "$scratch/got"
     LC_ALL=C sort -o "$scratch/expected" "$scratch/expected"
-    cmp -s "$scratch/got" "$scratch/expected" || fail "$name holds: $(xargs < "$scratch/got")"
+    cmp -s "$scratch/got" "$scratch/expected" ||
+        fail "$name holds: $(xargs < "$scratch/got"), not: $(xargs < "$scratch/expected")"
 }
 expectFiles "$program" program man
 expectFiles "$dev" dev
