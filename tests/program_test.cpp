@@ -143,13 +143,7 @@ TEST_P(TypedLine, AnsweredWholeOrSaidTooLong) {
     const TypedLineCase& c = GetParam();
     std::string line(c.before);
     line.append(c.zeros, '0').append(c.after);
-    Session s = startSession({programPath()});
-    ASSERT_TRUE(readUntil(s, "simulate: "));
-    send(s, line + "\r");
-    EXPECT_TRUE(readUntil(s, std::string("\r\n") + c.answer + "\r\n"));
-    EXPECT_TRUE(waitForMode(s, true));
-    send(s, "k");
-    EXPECT_TRUE(exitedZero(finish(s)));
+    EXPECT_NE(converse(line).find(std::string("\r\n") + c.answer + "\r\n"), std::string::npos);
 }
 
 constexpr const char* tooLong = "The number of years is too long to type at a terminal...";
