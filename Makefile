@@ -54,7 +54,7 @@ need = $(eval lacking := $(shell sh tools/packages.sh need "make $@" $(1)))$(if 
 	$(lacking)))
 
 # PREFIX and BUILD_TYPE go to CMake only when asked for (command line, environment), so that
-# the preset's stand (Release, /usr/local); one that differs configures the build again.
+# the preset's values stand (Release, /usr/local); one that differs configures the build again.
 asked    = $(filter command environment,$(firstword $(origin $(1))))
 SETTINGS = $(if $(call asked,PREFIX),$(call q,-DCMAKE_INSTALL_PREFIX:PATH=$(PREFIX))) \
 	$(if $(call asked,BUILD_TYPE),$(call q,-DCMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE))) $(CMAKE_FLAGS)

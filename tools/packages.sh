@@ -7,7 +7,7 @@
 #   build-depends      what a package build with its tests needs here: build-essential, and
 #                      what Build-Depends names for this architecture (the first alternative;
 #                      debhelper-compat is debhelper's)
-#   missing PACKAGE... those not installed (never heard of, or but configuration files left)
+#   missing PACKAGE... those not installed (unknown to dpkg, or removed but for its conffiles)
 #   line PACKAGE...    the one line that installs them, through sudo but as root
 #   need LABEL NEED... what LABEL (a make target) lacks and that line, in one, for make to stop
 #                      with, or nothing: a NEED is COMMAND=PACKAGE (the command on the PATH), a

@@ -248,6 +248,7 @@ routePackage() {
         sh build-packages.sh ."
     grep -q "tests passed, 0 tests failed" "$work/package.log" || fail "the build ran no tests"
     # No warning for the project's developers from this release's CMake: such warnings fail.
+    # (Its /tmp is this run's own: the chroot lies in WORK, which this run made.)
     must "$work/warnings.log" "this release's CMake warns the project's developers" \
         inChroot "$root" "runuser -u nobody -- cmake -S /build/$tree -B /tmp/warnings \
         -Werror=dev -Werror=deprecated"
