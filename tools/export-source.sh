@@ -1,31 +1,37 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Writes the source tree as it stands (tools/source-files.sh): the upstream tarball, what a
-# FetchContent user fetches, OUT/clockdrift_<version>.orig.tar.xz, without debian/, and
-# debian/ as OUT/debian.tar, for build-packages.sh. The same upstream tree gives the same bytes
-# whatever the packaging: names sorted, owners and modes fixed, every time the release's own.
+# Writes the source tarball, OUT/clockdrift_<version>.orig.tar.xz: the tree's files as it
+# stands (tools/source-files.sh) but debian/, in clockdrift-<version>/: what make dist gives, a
+# FetchContent user fetches and the Debian package is built from; and debian/ as
+# OUT/debian.tar, for build-packages.sh. The same files give the same bytes whatever the
+# packaging, the checkout's umask or the exporter's time zone: names sorted, owners 0, modes
+# 644 or 755, every time midnight UTC of the release's day (cmake/version.cmake).
 # Usage: export-source.sh OUT
 set -euo pipefail
+export LC_ALL=C
 source=$(cd "$(dirname "$0")/.." && pwd)
-upstream=$(sed -n 's/^project(clockdrift VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
-day=$(sed -n 's/^set(CLOCKDRIFT_DATE \([0-9-]*\) .*/\1/p' "$source/CMakeLists.txt")
-if [ -z "$upstream" ] || [ -z "$day" ]; then
-    echo "export-source.sh: no version or date in $source/CMakeLists.txt" >&2
-    exit 1
-fi
+read -r version day < <(cmake -P "$source/cmake/version.cmake")
 epoch=$(date -u -d "$day" +%s)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+files=$(mktemp)
+trap 'rm -f "$files"' EXIT
+bash "$source/tools/source-files.sh" -z > "$files"
 
 # A tar archive, under FOLDER, of the files named on standard input.
 archive() { # FOLDER
-    LC_ALL=C sort -z | tar --create --format=gnu --sort=name --transform "s,^,$1/," \
-        --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --no-recursion \
-        --null --files-from=-
+    sort -z | tar --create --format=gnu --sort=name --transform "s,^,$1/," --mtime="@$epoch" \
+        --owner=0 --group=0 --numeric-owner --mode=u+rw,go=rX --no-recursion --null \
+        --files-from=-
 }
-out=$(mkdir -p "$1" && cd "$1" && pwd)
-tarball=$out/clockdrift_$upstream.orig.tar.xz
-(cd "$source" && bash tools/source-files.sh -z | grep -zv '^debian/' |
-    archive "clockdrift-$upstream") | xz -6 -T1 > "$tarball.new"
+tarball=$out/clockdrift_$version.orig.tar.xz
+(cd "$source" && grep -zv '^debian/' "$files" | archive "clockdrift-$version") | xz -6 -T1 \
+    > "$tarball.new"
 mv -f "$tarball.new" "$tarball"
-(cd "$source" && bash tools/source-files.sh -z | grep -z '^debian/' | sed -z 's,^debian/,,' |
-    (cd debian && archive debian)) > "$out/debian.tar"
-echo "$tarball and $out/debian.tar"
+if grep -qz '^debian/' "$files"; then
+    (cd "$source/debian" && grep -z '^debian/' "$files" | sed -z 's,^debian/,,' | archive debian) \
+        > "$out/debian.tar"
+    echo "$tarball and $out/debian.tar"
+else
+    echo "$tarball"
+fi

@@ -2,37 +2,42 @@
 # SPDX-License-Identifier: MIT
 # make install and uninstall: copies what BUILD built to its prefix (in DESTDIR, if given), or
 # removes every file it installs from there, building nothing and leaving nothing in the build.
-# All or nothing: the build is first installed into a scratch folder (which lists its files),
-# and one that cannot be wholly (after make run) is refused in a line saying what to do, as is
-# a PREFIX (ASKED) not the build's; --check only prints that line, for make to stop with.
-# Uninstalling removes the project's own folders once empty, from the first named clockdrift
-# below the prefix down; shared ones stay. It fails when none of the files was there.
+# Refused in a line that says what to do: a build never configured, a PREFIX asked for (ASKED)
+# that is not the build's, a prefix this user cannot write to. --check only prints that line,
+# for make to stop with. Uninstalling lists the files by installing into a scratch folder, and
+# removes the project's own folders once empty, from the first named clockdrift below the
+# prefix down; shared ones stay. It fails when none of the files was there.
 # Usage: install.sh [--check] install|uninstall BUILD [DESTDIR [ASKED]]
 set -eu
+export LC_ALL=C
 check=
 test "$1" != --check || { check=yes && shift; }
 verb=$1 build=$2 dest=${3:-} asked=${4:-}
+cmake=${CMAKE:-cmake}
 said() {
     test -z "$check" || { echo "make $verb: $*" && exit 0; }
     echo "make $verb: $*" >&2
     exit 1
 }
 test -f "$build/cmake_install.cmake" || said "nothing is built in $build: run make first"
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+prefix=$("$cmake" -N -L "$build" | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')
 test -z "$asked" || test "$asked" = "$prefix" ||
     said "$build is configured for PREFIX=$prefix: run make PREFIX=$asked first (not as" \
         "root), then make $verb again"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-install.XXXXXX")
-trap 'rm -rf "$scratch"; rm -f "$build/install_manifest.txt"' EXIT
-DESTDIR=$scratch/tree "${CMAKE:-cmake}" --install "$build" > "$scratch/log" 2>&1 ||
-    said "$build is not wholly built (make run builds the program alone): run make first" \
-        "(not as root), then make $verb again"
+there=$dest$prefix
+while [ ! -e "$there" ]; do there=$(dirname "$there"); done
+test -w "$there" || said "$(id -un) cannot write to $there: sudo make $verb, or make" \
+    "PREFIX=\$HOME/.local first for a prefix of your own"
 test -z "$check" || exit 0
+trap 'rm -f "$build/install_manifest.txt"' EXIT
 if [ "$verb" = install ]; then
-    DESTDIR=$dest "${CMAKE:-cmake}" --install "$build"
+    DESTDIR=$dest "$cmake" --install "$build"
     exit
 fi
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; rm -f "$build/install_manifest.txt"' EXIT
+DESTDIR=$scratch/tree "$cmake" --install "$build" > /dev/null
 (cd "$scratch/tree$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort > "$scratch/files"
 removed=0
 while IFS= read -r file; do
@@ -42,7 +47,8 @@ while IFS= read -r file; do
         removed=$((removed + 1))
     fi
 done < "$scratch/files"
-[ "$removed" -gt 0 ] || said "nothing $build installs is in $dest$prefix"
+[ "$removed" -gt 0 ] || said "none of the files the build in $build installs is in" \
+    "$dest$prefix: nothing to remove"
 # The folders below the prefix from the first named clockdrift down, deepest first.
 while IFS= read -r file; do
     dir=${file%/*}

@@ -1,17 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# A cross build configured on a sysroot without MPFR stops, saying what it lacks, rather than
-# leaving the MPFR program and its tests out.
-# Usage: requires-mpfr.sh CMAKE SOURCE_DIR ARCH
-set -eu
-cmake=$1 source=$2 arch=$3
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clockdrift-cross.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# A cross build (the preset cross) configured on a sysroot without MPFR stops, saying what it
+# lacks, rather than leaving the MPFR program and its tests out.
+# Usage: requires-mpfr.sh CMAKE SOURCE_DIR CMAKE_ARGUMENT...
+# shellcheck source=../support/test.sh
+. "$(dirname "$0")/../support/test.sh"
+cmake=$1 source=$2
+shift 2
 mkdir "$scratch/sysroot"
-if "$cmake" -S "$source" -B "$scratch/build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/cross.cmake" \
-    -DCLOCKDRIFT_ARCH="$arch" -DCLOCKDRIFT_SYSROOT="$scratch/sysroot" > "$scratch/log" 2>&1; then
-    echo "configured for $arch without MPFR" >&2
-    exit 1
+if (cd "$source" && ARCH=any "$cmake" --preset cross -B "$scratch/build" \
+    -DCLOCKDRIFT_SYSROOT="$scratch/sysroot" "$@") > "$scratch/log" 2>&1; then
+    fail "configured without MPFR"
 fi
-grep -q "libmpfr-dev" "$scratch/log" || { cat "$scratch/log" >&2; exit 1; }
-echo "stopped without MPFR, as it should"
+grep -q "libmpfr-dev" "$scratch/log" || fail "stopped, but not for MPFR: $(cat "$scratch/log")"

@@ -10,7 +10,7 @@ reference=$1 cross=$2 arch=$3
 shift 3
 here=$(dirname "$0")
 ARCH=$arch ctest --preset cross "$@"
-sh "$here/same-tests.sh" "$reference" "$cross"
+cmake -DREFERENCE="$reference" -DOTHER="$cross" -P "$here/same-tests.cmake"
 CLOCKDRIFT_PROGRAM=$(cd "$cross" && pwd)/clock/run-clockdrift CLOCKDRIFT_EMULATED=1 \
     "$reference/tests/terminal_tests" --gtest_filter='-*RealFault.*:KeyWaitInProcess.*' \
     --gtest_brief=1

@@ -1,29 +1,25 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=sh disable=SC2034 # the steps that source it use what it sets
 # What the install steps share, each sourcing it: tests/support/test.sh (a scratch folder of
-# the step's own), their arguments, what the build was configured with, and make run as a user
-# runs it. The stage step installs the build with STAGE_DIR as its prefix; the steps that need
-# that tree only read it (tests/install/CMakeLists.txt declares which). A build for another
-# machine says, in the environment, how to run its programs (RUN, the emulator), to read them
-# (READELF, NM), and to build a consumer (CXX, CONSUMER_FLAGS).
+# the step's own), their arguments, and make run as a user runs it. The stage step installs the
+# build with STAGE_DIR as its prefix; the steps that need that tree only read it
+# (tests/install/CMakeLists.txt declares which). The environment says what the build was
+# configured with (VERSION, CONFIGURED: its prefix, LIBDIR: lib, or lib/<multiarch> in a build
+# configured for /usr, TYPE: its build type in lower case), and, for a build for another
+# machine, how to run its programs (RUN, the emulator), to read them (READELF, NM), and to
+# build a consumer (CXX, CONSUMER_FLAGS).
 # A step's usage: STEP.sh BUILD_DIR STAGE_DIR SOURCE_DIR
 mkdir -p "${TMPDIR:-/tmp}"
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 build=$1 stage=$2 source=$3
 RUN=${RUN:-} CONSUMER_FLAGS=${CONSUMER_FLAGS:-}
+version=$VERSION configured=$CONFIGURED libdir=$LIBDIR
 # A program of the build's, under its emulator if it has one.
 run() {
     # shellcheck disable=SC2086 # the emulator and its options
     $RUN "$@"
 }
-cached() {
-    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
-}
-# lib, or lib/<multiarch> in a build configured for /usr
-libdir=$(cached CMAKE_INSTALL_LIBDIR)
-version=$(cached CMAKE_PROJECT_VERSION)
-configured=$(cached CMAKE_INSTALL_PREFIX)
 
 # The project's make is run as a user runs it from a shell, with none of the make variables of
 # whoever runs the tests (make test PREFIX=/usr hands its PREFIX down in MAKEFLAGS), and
@@ -37,10 +33,9 @@ filesIn() {
 }
 
 # What the build installs below its prefix, as tests/install/files.txt lists it, for the
-# components named, one a line, sorted.
+# components named, one a line, sorted (for another build, LIBDIR and TYPE in the environment).
 installed() { # COMPONENT...
-    type=$(cached CMAKE_BUILD_TYPE | tr '[:upper:]' '[:lower:]')
-    awk -v wanted=" $* " -v libdir="$libdir" -v type="${type:-noconfig}" '
+    awk -v wanted=" $* " -v libdir="$LIBDIR" -v type="${TYPE:-noconfig}" '
         /^#/ || NF == 0 { next }
         index(wanted, " " $1 " ") {
             gsub(/LIBDIR/, libdir, $2); gsub(/TYPE/, type, $2); print $2 }' \

@@ -32,24 +32,30 @@ fi
 { grep -q 'CMake Error' "$scratch/said" && grep -q '^ *file .*directory' "$scratch/said" &&
     grep -q '/dev/null/x' "$scratch/said"; } ||
     fail "make install DESTDIR=/dev/null/x said: $(cat "$scratch/said")"
-# A build that make run alone built holds the program but not the library: make install and
-# make uninstall refuse it in one line, and install or remove nothing.
-# (A build for this machine, even in a build for another one, whose compiler CXX names.)
+# make run builds all that make install installs: after it, make install installs it all.
 partial=$scratch/partial
 (cd "$source" && printf '1\n' | env -u CXX make -s run BUILD="$partial" \
     CMAKE_FLAGS=-DBUILD_TESTING=OFF) > /dev/null
-mkdir "$scratch/kept"
-touch "$scratch/kept/file"
+make -s -C "$source" install BUILD="$partial" DESTDIR="$scratch/after-run" > /dev/null
+test "$(filesIn "$scratch/after-run/usr/local")" = "$(LIBDIR=lib TYPE=release installed program \
+    man dev)" || fail "installed after make run: $(filesIn "$scratch/after-run" | xargs)"
+# Where the user cannot write, make install and make uninstall say to use sudo, in one line.
+as=
+if [ "$(id -u)" = 0 ]; then
+    as="runuser -u nobody -- env -u TMPDIR"
+    $as test -r "$build/CMakeCache.txt" || skip "all passed but make install as a user: nobody" \
+        "cannot read $build"
+fi
+mkdir "$scratch/locked"
+chmod 555 "$scratch/locked"
 for target in install uninstall; do
     status=0
-    make -s -C "$source" "$target" BUILD="$partial" DESTDIR="$scratch/kept" \
+    $as make -s -C "$source" "$target" BUILD="$build" DESTDIR="$scratch/locked/in" \
         > "$scratch/said" 2>&1 || status=$?
-    test "$status" != 0 || fail "make $target on a build of make run's alone succeeded"
+    test "$status" != 0 || fail "make $target where the user cannot write succeeded"
     if [ "$(wc -l < "$scratch/said")" != 1 ] ||
-        ! grep -q "make $target: $partial is not wholly built .*: run make first" "$scratch/said"
+        ! grep -q "make $target: .* cannot write to .*: sudo make $target, or " "$scratch/said"
     then
-        fail "make $target on a build of make run's alone said: $(cat "$scratch/said")"
+        fail "make $target where the user cannot write said: $(cat "$scratch/said")"
     fi
-    test "$(filesIn "$scratch/kept")" = file || fail "make $target on a build of make run's" \
-        "alone changed DESTDIR: $(filesIn "$scratch/kept")"
 done

@@ -7,10 +7,13 @@
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-# A folder of someone else's, as Debian's /usr/local/share is (2775, group staff).
-mkdir -p "$scratch/make$configured/share"
-chmod 2775 "$scratch/make$configured/share"
+# Under umask 077 from the start: whatever umask the suite runs under (a login's 002, say), the
+# folders the install makes are its own doing. Those that were there are as a system has them,
+# and one is someone else's, as Debian's /usr/local/share is (2775, group staff).
 umask 077
+mkdir -p "$scratch/make$configured/share"
+(cd "$scratch/make" && find . -type d -exec chmod 755 {} +)
+chmod 2775 "$scratch/make$configured/share"
 make -s -C "$source" install BUILD="$build" DESTDIR="$scratch/make" > /dev/null
 DESTDIR=$scratch/cmake cmake --install "$build" > /dev/null
 rm -f "$build/install_manifest.txt"

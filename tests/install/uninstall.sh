@@ -58,7 +58,7 @@ uninstalls() {
     then
         fail "a second uninstall claimed to remove something"
     fi
-    grep -q "make uninstall: nothing $build installs is in $dest$configured$" "$scratch/said" ||
+    grep -qxF "make uninstall: none of the files the build in $build installs is in $dest$configured: nothing to remove" "$scratch/said" ||
         fail "a second uninstall said: $(cat "$scratch/said")"
 }
 

@@ -7,7 +7,8 @@
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 bash "$source/tools/source-files.sh" | grep -E -e '\.(cpp|c|h|sh|cmake|cmake\.in|pc\.in|1\.in)$' \
-    -e '(^|/)CMakeLists\.txt$' -e '^(Makefile|\.ci/run|debian/rules|debian/tests/(program|library))$' \
+    -e '(^|/)CMakeLists\.txt$' -e '\.mk$' \
+    -e '^(Makefile|\.ci/run|debian/rules|debian/tests/(program|library))$' \
     > "$scratch/files"
 test -s "$scratch/files" || fail "no files found in $source"
 missing=$(cd "$source" && while IFS= read -r file; do

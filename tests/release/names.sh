@@ -2,20 +2,24 @@
 # SPDX-License-Identifier: MIT
 # The names the texts give stay true: the README, doc/, the manual page, CHANGELOG.md's newest
 # section and the comments of the tree's scripts name no repository path that is not there
-# (nor a link of the Markdown that goes nowhere), the texts (and hyphenated names in scripts'
-# comments) no make target that make help does not list, and the texts no CTest test or label
-# that BUILD's suite does not have. A name with a placeholder (<name>, *, …) is a pattern:
-# something must match it. And doc/testing.md, which lists every check, names each shell test.
-# Usage: names.sh SOURCE_DIR BUILD_DIR
+# (nor a link of the Markdown that goes nowhere; debian/ only where the tree has it), the texts
+# (and hyphenated names in scripts' comments) no make target that make help does not list, and
+# the texts no CTest test or label, nor a build target, that BUILD does not have (TARGET...,
+# every target of the build); each pattern of tests/may-skip.txt matches a test of BUILD. A
+# name with a placeholder (<name>, *, …) is a pattern: something must match it. And
+# doc/testing.md, which lists every check, names each shell test.
+# Usage: names.sh SOURCE_DIR BUILD_DIR TARGET...
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1 build=$2
+shift 2
+printf '%s\n' "$@" > "$scratch/targets"
 cd "$source"
 newest=$(awk '/^## [0-9]/ { n++ } n == 1' CHANGELOG.md)
 # The texts, and the scripts' comments, in files of the test's own.
 cat README.md doc/*.md man/clockdrift.1.in > "$scratch/texts"
 printf '%s\n' "$newest" >> "$scratch/texts"
-bash tools/source-files.sh | grep -E '\.(sh|cmake)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$' |
+bash tools/source-files.sh | grep -E '\.(sh|cmake|mk)$|(^|/)CMakeLists\.txt$|^Makefile$|^\.ci/run$' |
     while IFS= read -r script; do grep -h '^ *#' "$script" || true; done > "$scratch/comments"
 # What the texts quote as code: Markdown's code spans and blocks, the page's bold words; of a
 # fenced block, the commands that are make's, without their comments.
@@ -30,11 +34,13 @@ folders='\.ci|clock|entry|keywait|extended|digits|tests|bench|fuzz|man|doc|debia
 cat "$scratch/texts" "$scratch/comments" |
     grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_./*<>{}…-]*" | sed 's/^[^.a-z]//' |
     sed 's/[.,;:]*$//' | sort -u > "$scratch/paths"
-# What .gitignore names is made by a build or a run (fuzz/findings/): not in the tree.
+# What .gitignore names is made by a build or a run (fuzz/findings/): not in the tree. The
+# source tarball has no debian/.
 ignored=$(sed -n 's|^/||p' .gitignore)
+test -d debian || ignored="$ignored debian/"
 while IFS= read -r path; do
     for made in $ignored; do
-        case $path in "$made"*) continue 2 ;; esac
+        case $path/ in "$made"*) continue 2 ;; esac
     done
     # A placeholder (<name>, {a,b}, NAME, …, a name's end left off) stands for any name.
     pattern=$(printf '%s' "$path" | sed 's/<[^>]*>/*/g; s/{[^}]*}/*/g; s/…/*/g; s/-$/-*/' |
@@ -67,12 +73,13 @@ $(cat "$scratch/targets")"
 # program of the build's. A build that leaves tests out (not-here.txt, left-out.txt) may lack
 # some the texts name: it says it skipped, and why, unless it has them all.
 partial=
-if grep -q . "$build/not-here.txt" 2> /dev/null || [ -f "$build/left-out.txt" ]; then
+if grep -q APPEND "$build/not-here.cmake" || ctest --test-dir "$build" -N -R '^left-out$' |
+    grep -q 'Total Tests: [1-9]'; then
     partial=yes
 fi
 ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p' > "$scratch/tests"
 ctest --test-dir "$build" --print-labels | sed -n 's/^  //p' > "$scratch/labels"
-cmake --build "$build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' >> "$scratch/labels"
+cat "$scratch/targets" >> "$scratch/labels"
 printf '%s\n' "$code" |
     grep -oE '\b(install|tools|release|fuzz|programs|digits|cross|keywait|mpfr)\.[A-Za-z0-9_*.-]*[A-Za-z0-9*]' |
     grep -vE '\.(cmake|md|cpp|h|pc|a|sh|txt|in|json|svg)$' | sort -u | while IFS= read -r name; do
@@ -83,6 +90,10 @@ printf '%s\n' "$code" |
 done > "$scratch/names"
 printf '%s\n' "$code" | grep -oE '\b[a-z]+_tests(_mpfr)?\b' | sort -u | while IFS= read -r label; do
     grep -qxF "$label" "$scratch/labels" || echo "label $label"
+done >> "$scratch/names"
+# Each pattern of tests/may-skip.txt matches a test of the build.
+sed -e 's/#.*//' -e 's/[[:space:]]*$//' tests/may-skip.txt | grep . | while IFS= read -r pattern; do
+    grep -qE -e "$pattern" "$scratch/tests" || echo "may-skip pattern $pattern"
 done >> "$scratch/names"
 if [ -z "$partial" ] && [ -s "$scratch/names" ]; then
     wrong="$wrong
@@ -98,4 +109,4 @@ test ! -s "$scratch/unlisted" || wrong="$wrong
 $(cat "$scratch/unlisted")"
 test -z "$wrong" || fail "named but not there:$wrong"
 test ! -s "$scratch/names" || skip "the tests and labels the texts name are not all in $build," \
-    "which leaves tests out (not-here.txt, left-out.txt): $(xargs < "$scratch/names")"
+    "which leaves tests out (not-here.cmake, the test left-out): $(xargs < "$scratch/names")"

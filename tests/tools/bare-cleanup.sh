@@ -10,11 +10,12 @@ test "$(id -u)" = 0 || skip "not root: bare.sh cannot make a chroot, so its clea
 # In a chroot, whose root is no mount point, no namespace of bare.sh's own can be made.
 unshare --mount --pid --fork --propagation private true 2> /dev/null ||
     skip "no mount namespace can be made here (a chroot?), so bare.sh cannot run"
-mkdir "$scratch/bin"
-printf '#!/bin/sh\necho "mmdebstrap stand-in: failing" >&2\nexit 1\n' > "$scratch/bin/mmdebstrap"
-chmod +x "$scratch/bin/mmdebstrap"
+test -d "$source/debian" || skip "no debian/ in $source: bare.sh builds its packages"
+standIns
+printf '#!/bin/sh\necho "mmdebstrap stand-in: failing" >&2\nexit 1\n' > "$bin/mmdebstrap"
+chmod +x "$bin/mmdebstrap"
 work=$scratch/work
-if PATH=$scratch/bin:$PATH bash "$source/tests/package/bare.sh" trixie "$work" root \
+if PATH=$bin:$PATH bash "$source/tests/package/bare.sh" trixie "$work" root \
     > "$scratch/log" 2>&1; then
     fail "bare.sh passed with mmdebstrap failing: $(cat "$scratch/log")"
 fi

@@ -1,83 +1,82 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# .ci/run, with a stand-in for make that writes down each call and fails where it is told:
-# every step runs, one cross step for each architecture, whichever step fails; a failing step
-# is listed as failed at the end and fails the run; the durations are printed either way, and
-# nothing is left in the temporary folder.
+# .ci/run, with stand-ins for the project's make and for machines.sh that write down each call
+# and fail where they are told: with nothing failing every step runs once; a failing step is
+# named at the end and fails the run, the steps that need it do not run and are named, and all
+# others run; each step's time is printed either way, and nothing is left in the temporary
+# folder.
 # Usage: ci-run.sh SOURCE_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1
-mkdir "$scratch/bin" "$scratch/tmp"
-cat > "$scratch/bin/make" << 'EOF2'
+
+standIns
+mkdir "$scratch/tmp"
+cat > "$bin/project-make" << 'EOF2'
 #!/bin/sh
-echo "$*" >> "$SCRATCH/calls"
+test "$1" != --no-print-directory || shift
+echo "$*" >> "$CALLS"
 case " $* " in
 *" $FAIL_ON "*) exit 2 ;;
 esac
 EOF2
-cat > "$scratch/bin/localedef" << 'EOF2'
-#!/bin/sh
-for last; do :; done
-mkdir -p "$last"
-EOF2
-cat > "$scratch/bin/faketime" << 'EOF2'
-#!/bin/sh
-shift 2
-exec "$@"
-EOF2
-chmod +x "$scratch/bin"/*
-cross=CROSS_FLAGS=-DCLOCKDRIFT_WERROR=ON
-every="test PREFIX=/usr COMPLETE=yes
-sanitize
-test COMPLETE=yes
-test-pselect
-lint
-test-package
-test-unpacked
-fuzz FUZZ_SECONDS=30
-test-windows
-test-bare
-test-cross ARCH=arm64 $cross
-test-cross ARCH=armel $cross
-test-cross ARCH=armhf $cross
-test-cross ARCH=i386 $cross
-test-cross ARCH=mips64el $cross
-test-cross ARCH=mipsel $cross
-test-cross ARCH=ppc64el $cross
-test-cross ARCH=riscv64 $cross
-test-cross ARCH=s390x $cross"
+printf '#!/bin/sh\necho "$1 SCRATCH" >> "$CALLS"\ntest "$1 SCRATCH" != "$FAIL_ON"\n' \
+    > "$bin/machines"
+printf '#!/bin/sh\nfor last; do :; done\nmkdir -p "$last"\n' > "$bin/localedef"
+printf '#!/bin/sh\nshift 2\nexec "$@"\n' > "$bin/faketime"
+chmod +x "$bin"/*
+# Each step, and the call of its command.
+every="test|test PREFIX=/usr COMPLETE=yes
+sanitize|sanitize
+faketime|test COMPLETE=yes
+pselect|test-pselect
+lint|lint
+package|test-package
+unpacked|test-unpacked
+fuzz|fuzz FUZZ_SECONDS=30
+windows|test-windows
+bare|test-bare
+clone|clone SCRATCH
+tarball|tarball SCRATCH"
+for arch in arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x; do
+    every="$every
+cross-$arch|test-cross ARCH=$arch CROSS_FLAGS=-DCLOCKDRIFT_WERROR=ON"
+done
 
-check() { # FAIL_ON: every step runs all the same, and the one that failed is listed
+check() { # FAILING [NOT_RUN...]: the step that fails (or nothing), those that then do not run
+    failing=$1
+    shift
+    notRun=$*
+    failOn=$(printf '%s\n' "$every" | sed -n "s/^$failing|//p")
     rm -f "$scratch/calls"
     status=0
-    env PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" SCRATCH="$scratch" FAIL_ON="$1" \
-        SETUP=no CI_MAKE="$scratch/bin/make" bash "$source/.ci/run" < /dev/null \
+    env PATH="$bin:$PATH" CALLS="$scratch/calls" TMPDIR="$scratch/tmp" FAIL_ON="${failOn:-nothing}" SETUP=no \
+        CI_MAKE="$bin/project-make" CI_MACHINES="$bin/machines" bash "$source/.ci/run" < /dev/null \
         > "$scratch/log" 2>&1 || status=$?
-    ran=$(LC_ALL=C sort "$scratch/calls")
-    test "$ran" = "$(printf '%s\n' "$every" | LC_ALL=C sort)" ||
-        fail "failing $1, the steps run were: $ran"
+    ran=$(sort "$scratch/calls")
+    expected=$(printf '%s\n' "$every" | while IFS='|' read -r step call; do
+        case " $notRun " in *" $step "*) ;; *) echo "$call" ;; esac
+    done | sort)
+    test "$ran" = "$expected" || fail "failing $failing, the steps run: $ran"
     for line in '^steps, in seconds:$' '^total: '; do
-        grep -q "$line" "$scratch/log" || fail "failing $1: no durations: $(tail "$scratch/log")"
+        grep -q "$line" "$scratch/log" || fail "failing $failing: no durations: $(tail "$scratch/log")"
     done
-    failed=$(grep '  FAILED (2)$' "$scratch/log" | sed 's/^ *[0-9]* s  //; s/  FAILED (2)$//' |
-        sort -u)
-    if [ "$1" = nothing ]; then
-        test "$status/$failed" = 0/ || fail "nothing failing: exit $status, failed: $failed"
+    if [ "$failing" = nothing ]; then
+        test "$status" = 0 || fail "nothing failing: exit $status: $(tail "$scratch/log")"
+        ! grep -q -e '^failed' -e '^not run' "$scratch/log" || fail "$(tail "$scratch/log")"
     else
-        test "$status" != 0 || fail "failing $1: exit status 0"
-        case $failed in
-        *"/make "*"$1"*) ;;
-        *) fail "failing $1: listed as failed: [$failed]" ;;
-        esac
-        test "$(printf '%s\n' "$failed" | wc -l)" = 1 || fail "failing $1, listed: $failed"
+        test "$status" != 0 || fail "failing $failing: exit status 0"
+        grep -qx "failed: $failing" "$scratch/log" || fail "failing $failing: $(tail "$scratch/log")"
+        test -z "$notRun" || grep -qx "not run, for a step they need failed: $notRun" \
+            "$scratch/log" || fail "failing $failing: $(tail "$scratch/log")"
     fi
-    test -z "$(ls -A "$scratch/tmp")" || fail "failing $1: left $(ls "$scratch/tmp")"
+    test -z "$(ls -A "$scratch/tmp")" || fail "failing $failing: left $(ls "$scratch/tmp")"
 }
-
 check nothing
 check sanitize
-check lint
-check test-bare
-check ARCH=arm64
-check ARCH=riscv64
+check bare
+check tarball
+check test faketime lint windows cross-arm64 cross-armel cross-armhf cross-i386 cross-mips64el \
+    cross-mipsel cross-ppc64el cross-riscv64 cross-s390x
+check faketime windows
+check cross-riscv64

@@ -9,20 +9,22 @@
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 test "$(id -u)" = 0 || skip "not root: no build folder of another user's can be made here"
-runuser -u nobody -- test -r "$source/tools/configure.sh" ||
-    skip "nobody cannot read $source: the route under sudo cannot be tried"
 unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
     SUDO_USER
-export SETUP=no LC_ALL=C SCRATCH="$scratch"
+export SETUP=no SCRATCH="$scratch"
+standIns
+chmod 755 "$bin"
+runuser -u nobody -- sh -c 'test -r "$1/tools/setup.sh" && test -x "$2"' - "$source" "$bin" ||
+    skip "nobody cannot read $source or run what is in $bin: the route under sudo cannot be tried"
 chmod 777 "$scratch"
 # shellcheck disable=SC2016 # the stand-ins' own words
 for tool in cmake ctest; do
-    printf '#!/bin/sh\necho "$(id -un) %s $*" >> "$SCRATCH/calls"\n' "$tool" > "$scratch/$tool"
-    echo 'test "$1" != --preset || mkdir -p "$6"' >> "$scratch/$tool"
-    chmod 755 "$scratch/$tool"
+    printf '#!/bin/sh\necho "$(id -un) %s $*" >> "$SCRATCH/calls"\n' "$tool" > "$bin/$tool"
+    echo 'test "$1" != --preset || mkdir -p "$4"' >> "$bin/$tool"
+    chmod 755 "$bin/$tool"
 done
 build=$scratch/build
-tools="CMAKE=$scratch/cmake CTEST=$scratch/ctest"
+tools="CMAKE=$bin/cmake CTEST=$bin/ctest"
 
 mkdir "$build"
 chown nobody "$build"

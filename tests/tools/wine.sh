@@ -1,29 +1,34 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/wine.sh, with stand-ins for Wine and its server that write down each call: the command
-# runs with a prefix of its own and one server started for it, which is stopped afterwards
-# whether the command passed or failed (a server left running hangs the next step of CI), its
-# exit status handed on.
+# tools/wine.sh, with stand-ins for Wine and its server that keep the server's state in a file:
+# the command runs with the prefix given, a server running for it that no one else started, and
+# once it has ended, passed or failed, no server runs any more (one left running hangs the
+# next step of CI), and its exit status is wine.sh's.
 # Usage: wine.sh SOURCE_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1
-mkdir "$scratch/wine"
-for tool in wine wineserver; do
-    printf '#!/bin/sh\necho "%s $*" >> "%s/calls"\n' "$tool" "$scratch" > "$scratch/wine/$tool"
-    chmod +x "$scratch/wine/$tool"
-done
+export SCRATCH="$scratch"
+standIns
+cat > "$bin/wineserver" << 'EOF2'
+#!/bin/sh
+case $1 in
+-k) rm -f "$SCRATCH/server" ;;
+-p) echo "$WINEPREFIX" > "$SCRATCH/server" ;;
+esac
+EOF2
+printf '#!/bin/sh\ntest "$(cat "$SCRATCH/server")" = "$WINEPREFIX"\n' > "$bin/wine"
+chmod +x "$bin"/*
+mkdir "$scratch/prefix"
 for status in 0 3; do
-    rm -f "$scratch/calls"
+    # A server of another run's is not this run's to keep.
+    echo elsewhere > "$scratch/server"
     got=0
-    sh "$source/tools/wine.sh" "$scratch/wine/wine" "$scratch/prefix" sh -c \
-        "echo \"command in \$WINEPREFIX\" >> $scratch/calls; exit $status" > /dev/null 2>&1 ||
+    sh "$source/tools/wine.sh" "$bin/wine" "$scratch/prefix" sh -c \
+        "\"$bin/wine\" &&
+            test \"\$WINEPREFIX\" = \"$scratch/prefix\" && exit $status; exit 9" ||
         got=$?
     test "$got" = "$status" || fail "a command ending with $status: wine.sh ended with $got"
-    calls=$(cat "$scratch/calls")
-    test "$calls" = "wineserver -k
-wineserver -p
-wine wineboot --init
-command in $scratch/prefix
-wineserver -k" || fail "a command ending with $status, the calls: $calls"
+    test ! -e "$scratch/server" ||
+        fail "a command ending with $status: the server was left running"
 done

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# CI's steps, for .ci/run: a target each, run once the steps it needs have passed, as many at
+# once as make -j says, from the tree's top. MAKE_STEP and MACHINES stand in for the project's
+# make and tests/package/machines.sh (tests/tools/ci-run.sh); SCRATCH is the run's own folder;
+# RECORD gets a line a step.
+MAKE_STEP ?= $(MAKE)
+MACHINES  ?= bash tests/package/machines.sh
+make = $(MAKE_STEP) --no-print-directory
+CROSS = $(addprefix cross-,$(shell sh tools/architectures.sh name))
+STEPS = setup test sanitize faketime pselect lint package unpacked fuzz windows bare $(CROSS) \
+	clone tarball
+.PHONY: all list $(STEPS)
+all: $(STEPS)
+list:
+	@echo $(STEPS)
+
+# A step's recipe: COMMAND run, then how long it took and whether it failed, in RECORD.
+step = +@echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
+	$$(($$(date +%s) - start)) $@ "$$(test $$status = 0 || echo "  FAILED ($$status)")" \
+	>> $(RECORD); exit $$status
+# What CI needs beyond debian/control's Build-Depends.
+PACKAGES = libbenchmark-dev valgrind clang clang-tidy clang-format cppcheck shellcheck \
+	devscripts libfuzzer-14-dev lintian autopkgtest mmdebstrap arch-test faketime ninja-build \
+	g++-mingw-w64-x86-64-posix wine64
+cross = $$(for arch in $$(sh tools/architectures.sh name); do \
+	echo g++-$$(dpkg-architecture -a $$arch -qDEB_HOST_GNU_TYPE 2> /dev/null); done)
+# Locales Debian's reproducibility builders vary (German), and one whose I is not i (Turkish).
+setup:
+	$(call step,sh tools/setup.sh 'bash .ci/run' test $(PACKAGES) && sh tools/setup.sh \
+		'bash .ci/run' none $(cross) && localedef -i de_DE -f UTF-8 $(SCRATCH)/de_DE.UTF-8 && \
+		localedef -i tr_TR -f UTF-8 $(SCRATCH)/tr_TR.UTF-8)
+
+# The main build is the preset lint's: one GCC build, warnings and CMake's as errors, for the
+# tests, the lint and the platforms held to it. Two suites at once, as developers and Debian's
+# builders run them: a shared scratch path or a test that assumes the machine to itself fails.
+# One whole, built for /usr as a distribution's is, in Turkish; one 12 hours west of UTC and in
+# German; then the first again with libfaketime preloaded into every program.
+export PRESET = lint
+test: setup
+	$(call step,LOCPATH=$(SCRATCH) LC_ALL=tr_TR.UTF-8 $(make) test PREFIX=/usr COMPLETE=yes)
+sanitize: setup
+	$(call step,TZ=WEST+12 LOCPATH=$(SCRATCH) LC_ALL=de_DE.UTF-8 $(make) sanitize)
+faketime: test
+	$(call step,faketime -f +374d $(make) test COMPLETE=yes)
+pselect: setup
+	$(call step,$(make) test-pselect)
+lint: test
+	$(call step,$(make) lint)
+package: setup
+	$(call step,$(make) test-package)
+unpacked: setup
+	$(call step,$(make) test-unpacked)
+fuzz: setup
+	$(call step,$(make) fuzz FUZZ_SECONDS=30)
+windows: faketime
+	$(call step,$(make) test-windows)
+bare: setup
+	$(call step,$(make) test-bare)
+$(CROSS): cross-%: test
+	$(call step,$(make) test-cross ARCH=$* CROSS_FLAGS=-DCLOCKDRIFT_WERROR=ON)
+# Users' machines (tests/package/machines.sh).
+clone tarball: setup
+	$(call step,$(MACHINES) $@ $(SCRATCH))
