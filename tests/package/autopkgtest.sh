@@ -13,8 +13,11 @@ command -v autopkgtest > /dev/null || fail "autopkgtest is not installed (Debian
 dsc=$(ls "$out"/clockdrift_*.dsc 2> /dev/null) || fail "no packages in $out: run make package"
 
 packages="clockdrift libclockdrift-digits-dev"
-# shellcheck disable=SC2086 # one word a package
-missing=" $(sh "$(dirname "$0")/../../tools/packages.sh" missing $packages | xargs) "
+# Those not installed before: dpkg knows no status for them, or not "installed".
+missing=" $(for package in $packages; do
+    test "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2> /dev/null)" = installed ||
+        echo "$package"
+done | xargs) "
 status=0
 autopkgtest "$out"/clockdrift_*.deb "$out"/libclockdrift-digits-dev_*.deb "$dsc" -- null ||
     status=$?

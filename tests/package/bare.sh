@@ -7,11 +7,13 @@
 # they share apt's lists and downloads:
 # - root: from a clean copy of the tree, the README's quick start exactly as written: make run
 #   with an entry piped in, then make test, which must install what they need and pass;
-# - person: a user in group sudo runs make run with no compiler (one line, a quick stop), then
-#   sudo make run, then make run and make test as themselves (the tree stays theirs), runs by
-#   hand the line make test printed, and runs make test again: the whole suite, build/ kept;
-#   then make package, which must name in one line all its build needs, which the person runs
-#   by hand before make package again;
+# - person: a user in group sudo, under a login's umask (002), runs make run with no compiler
+#   (one line, a quick stop), then sudo make run, then make run and make test as themselves
+#   (the tree stays theirs), runs by hand the line make test printed, and runs make test again:
+#   the whole suite, build/ kept; then make package, which must name in one line all its build
+#   needs, which the person runs by hand before make package again;
+# - clang: as root, make test with the release's Clang and CXXFLAGS=-Werror, nothing left out
+#   and no skip unexpected (COMPLETE=yes);
 # - package: the source package built as Debian's builders build it, with its Build-Depends
 #   alone (apt-get build-dep), as a user who is not root, its tests run as parallel as theirs
 #   (parallel=N, twice the processors); then that release's lintian, the packages' own tests
@@ -107,9 +109,11 @@ inChroot() { # ROOT COMMAND
 }
 
 # A command in the chroot at ROOT as USER's login shell has it, in the folder of the tree,
-# with no input.
+# with no input, and the umask a login gives a user whose group is their own (Debian's
+# USERGROUPS_ENAB), which runuser does not.
 asUser() { # ROOT USER COMMAND
-    env -i "$(command -v chroot)" "$1" /usr/sbin/runuser -l "$2" -c "cd ~/clockdrift && $3" \
+    env -i "$(command -v chroot)" "$1" /usr/sbin/runuser -l "$2" -c "umask 002 &&
+        cd ~/clockdrift && $3" \
         < /dev/null
 }
 
@@ -155,12 +159,11 @@ routeRoot() {
     log "root: make test, as the README has it"
     must "$work/test.log" "make test failed" inChroot "$root" 'cd /root/clockdrift && make test'
     grep -h -e 'tests passed' -e installing "$work/run.log" "$work/test.log"
-    ! grep -q '^left out' "$work/test.log" || fail "make test as root: $(grep '^left out' \
-        "$work/test.log")"
-    # Everything make run and make test need is there now: nothing was left out.
-    # shellcheck disable=SC2016 # the chroot's shell expands it
-    missing=$(inChroot "$root" 'cd /root/clockdrift && sh tools/packages.sh missing \
-        $(sh tools/packages.sh of run test)')
+    ! grep -q '^skipped: left-out ' "$work/test.log" ||
+        fail "make test as root: $(grep '^skipped: left-out ' "$work/test.log")"
+    # Everything make run and make test need is there now: apt would install nothing more.
+    missing=$(inChroot "$root" 'cd /root/clockdrift && apt-get -s build-dep ./' | grep '^Inst ' ||
+        true)
     test -z "$missing" || fail "make test did not install: $missing"
     suite=$(sed -n 's/.* tests passed, 0 tests failed out of //p' "$work/test.log")
 }
@@ -177,7 +180,7 @@ routePerson() {
     test "$status" != 0 || fail "make run without a compiler succeeded: $said"
     test "$(printf '%s\n' "$said" | wc -l)" = 1 || fail "make run without a compiler: $said"
     case $said in
-    *"make run: no CMake or C++ compiler here: sudo apt-get update && sudo apt-get install "*) ;;
+    *"make run: no CMake or C++ compiler here: sudo apt-get update && sudo apt-get build-dep "*) ;;
     *) fail "make run without a compiler said: $said" ;;
     esac
     case $said in
@@ -198,7 +201,8 @@ routePerson() {
     line=$(sed -n 's/^make test: Debian packages missing, left out until installed: //p' \
         "$work/person-test.log" | sed 's/ (or sudo make test)$//')
     test -n "$line" || fail "make test printed no line to install: $(cat "$work/person-test.log")"
-    grep '^left out' "$work/person-test.log" || fail "make test did not say what it left out"
+    grep '^skipped: left-out ' "$work/person-test.log" ||
+        fail "make test did not say what it left out"
     log "person: $line"
     # Run as a person at a terminal would, answering apt-get's question.
     must "$work/by-hand.log" "the line make test printed failed" asUser "$root" person \
@@ -206,7 +210,8 @@ routePerson() {
     log "person: make test again"
     must "$work/person-again.log" "make test after installing by hand failed" asUser "$root" \
         person 'make test'
-    ! grep '^left out' "$work/person-again.log" || fail "make test still leaves something out"
+    ! grep '^skipped: left-out ' "$work/person-again.log" ||
+        fail "make test still leaves something out"
     grep 'tests passed' "$work/person-again.log"
     local again
     again=$(sed -n 's/.* tests passed, 0 tests failed out of //p' "$work/person-again.log")
@@ -278,6 +283,18 @@ routePackage() {
     fi
 }
 
+routeClang() {
+    local root=$work/clang
+    chrootAt "$root"
+    unpackTree "$root" /root root
+    log "clang: make test with Clang, CXXFLAGS=-Werror"
+    must "$work/clang.log" "make test with Clang failed" inChroot "$root" "apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang &&
+        cd /root/clockdrift && CXX=clang++ CC=clang CXXFLAGS=-Werror make test COMPLETE=yes"
+    grep -h 'tests passed' "$work/clang.log"
+    log "clang: passed with $(inChroot "$root" 'clang++ --version' | sed -n 1p)"
+}
+
 routeCross() { # ARCH
     local root=$work/cross-$1 host=$1
     local qemu
@@ -316,6 +333,7 @@ for route; do
     case $route in
     root) routeRoot ;;
     person) routePerson ;;
+    clang) routeClang ;;
     package) routePackage ;;
     cross-*) routeCross "${route#cross-}" ;;
     *) fail "no route $route" ;;
