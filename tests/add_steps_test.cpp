@@ -202,24 +202,26 @@ TEST_P(Steps, CheckEveryByteAsTheyAdd) {
     }
 }
 
-// Every byte value at the ends and middles of words and of each width of vector.
+// Every byte value: a digit is taken, with a second operand and alone; any other stops the
+// steps, at the ends and middles of words and of each width of vector.
 TEST_P(Steps, KnowEveryByteValue) {
     constexpr std::size_t n = 200;
     const StepsOfKind kind = stepsOfKind(GetParam());
     for (int value = 0; value < 256; ++value) {
         const char c = static_cast<char>(value);
-        const bool digit = c >= '0' && c <= '9';
+        if (c >= '0' && c <= '9') {
+            for (const bool alone : {false, true}) {
+                const std::string a(n, c);
+                std::string out(n, '?');
+                EXPECT_EQ(kind.steps(a.data(), alone ? nullptr : a.data(), out.data(), n, 0).done,
+                          n - n % kind.whole)
+                    << kind.name << ": byte " << value << (alone ? ", alone" : "");
+            }
+            continue;
+        }
         for (std::size_t at : {0U, 7U, 8U, 15U, 16U, 31U, 32U, 63U, 64U, 127U, 128U, 199U}) {
             for (Where where : {Where::first, Where::second, Where::alone}) {
-                if (digit) {
-                    std::string a(n, c);
-                    std::string out(n, '?');
-                    const char* b = where == Where::alone ? nullptr : a.data();
-                    EXPECT_EQ(kind.steps(a.data(), b, out.data(), n, 0).done, n - n % kind.whole)
-                        << kind.name << ": byte " << value;
-                } else {
-                    expectStop(kind, n, at, c, where);
-                }
+                expectStop(kind, n, at, c, where);
             }
         }
     }

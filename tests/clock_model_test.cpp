@@ -3,7 +3,7 @@
 #include "clock/clock_model.h"
 #include "entry/entry.h"
 #include "extended_literal.h"
-#include "report_table.h"
+#include "expected.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +77,14 @@ TEST(ClockModel, StartsWithExtendedPrecisionAndNearestRounding) {
 }
 #endif
 
-class Report : public testing::TestWithParam<ReportCase> {};
+class Report : public testing::TestWithParam<Expected> {};
 
 // Every row, fixed text included, with each value rounded to double only when written.
 TEST_P(Report, WholeText) {
     const Extended years = parseEntry(GetParam().entry).value;
-    EXPECT_EQ(captured([&](std::FILE* out) { printClockReport(years, out); }),
-              reportText(GetParam()));
+    EXPECT_EQ(captured([&](std::FILE* out) { printClockReport(years, out); }), GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, Report, testing::ValuesIn(reportTable()));
+INSTANTIATE_TEST_SUITE_P(Entries, Report, testing::ValuesIn(expectedReports()));
 
 } // namespace

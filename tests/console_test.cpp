@@ -6,9 +6,11 @@
 #include "scratch.h"
 #include "terminal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -97,39 +99,47 @@ class Console : public testing::Test {
     std::string probe = fromEnvironment("CLOCKDRIFT_KEYWAIT_PROBE");
 };
 
-// The key is read, not shown: nothing of it is on the console after the report.
-TEST_F(Console, OneKeyEndsTheWaitAfterTheReport) {
+// What is typed at the prompt, and the key that then ends the wait after the report.
+struct KeyCase {
+    const char* name;
+    std::string typed;
+    std::string key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyAfterTheReport : public Console, public testing::WithParamInterface<KeyCase> {};
+
+// One key ends the wait, and is read, not shown: nothing of it is on the console after the
+// report.
+TEST_P(KeyAfterTheReport, EndsTheWait) {
     Session s = start(program);
     ASSERT_TRUE(shows(s, "Enter the number of years to simulate: ")) << shown(s.output);
-    send(s, "1\r");
+    send(s, GetParam().typed);
     waitsAfterTheReport(s);
-    send(s, "q");
+    send(s, GetParam().key);
     EXPECT_TRUE(exitedZero(finish(s)));
     const std::string text = shown(s.output);
     const std::size_t report = text.find(lastLine);
     ASSERT_NE(report, std::string::npos) << text;
-    EXPECT_EQ(text.find('q', report), std::string::npos) << "the key was echoed: " << text;
+    EXPECT_EQ(text.find(GetParam().key, report), std::string::npos) << "the key was echoed: "
+                                                                   << text;
 }
 
-// The rest of a pasted block, typed before the wait, is not the key it waits for.
-TEST_F(Console, KeysTypedBeforeTheWaitDoNotEndIt) {
-    Session s = start(program);
-    ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
-    send(s, "1\rpasted");
-    waitsAfterTheReport(s);
-    send(s, "x");
-    EXPECT_TRUE(exitedZero(finish(s)));
-}
-
-// An arrow comes to the program as two codes: one key ends the wait.
-TEST_F(Console, AnArrowIsOneKey) {
-    Session s = start(program);
-    ASSERT_TRUE(shows(s, "simulate: ")) << shown(s.output);
-    send(s, "1\r");
-    waitsAfterTheReport(s);
-    send(s, "\x1b[A");
-    EXPECT_TRUE(exitedZero(finish(s)));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyAfterTheReport,
+    testing::Values(KeyCase{"a letter", "1\r", "q"},
+                    // The rest of a pasted block, typed before the wait, is not its key.
+                    KeyCase{"keys typed before the wait", "1\rpasted", "x"},
+                    // An arrow comes to the program as two codes: one key.
+                    KeyCase{"an arrow", "1\r", "\x1b[A"}),
+    [](const testing::TestParamInfo<KeyCase>& p) {
+        std::string name = p.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 // The console gives these keys as two codes, 0xE0 and the key's. Were the second left unread, the
 // next read of the console in that process would take it for a key of its own.

@@ -3,7 +3,7 @@
 #include "captured.h"
 #include "clock/dialogue.h"
 #include "entry/entry.h"
-#include "report_table.h"
+#include "expected.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -67,7 +67,7 @@ TEST(Answers, CutAtTheTerminalsLineLimit) {
 
 TEST(Answers, ReportIsTheWholeReport) {
     EXPECT_EQ(captured([](std::FILE* out) { writeAnswer(out, parseEntry("1")); }),
-              reportText(reportTable().front()));
+              expectedFor("1").answer);
 }
 
 } // namespace

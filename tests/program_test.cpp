@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The whole dialogue, run as a user runs it: at a terminal, and with piped input.
-#include "report_table.h"
+#include "expected.h"
 #include "scratch.h"
 #include "terminal.h"
 
@@ -17,14 +17,8 @@
 
 namespace {
 
-const std::string header =
-    "This is a clock made jointly by Pellard and Kovrin which converts time at the North Pole "
-    "which is a circular orbit to an eliptical one using 30 digits of the mathematical constant "
-    "PI\n\n\n"
-    "The maximum number of years that can be simulated is 20e+300 years.\n\n\n\n"
-    "Enter the number of years to simulate: ";
-
-const std::string reportForOne = reportText(reportTable().front());
+const std::string& header = expectedHeader();
+const std::string& reportForOne = expectedFor("1").answer;
 
 // Types entry and Enter at the prompt, presses a key once the program waits for one, and
 // returns everything the terminal showed.
@@ -98,16 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PipedCase{"", header + "\nThe number of years must be a number...\n"},
                     PipedCase{"-", header + "\nThe number of years must be a number...\n"}));
 
-// The whole output, byte for byte, for every entry of the report table.
-class PipedReport : public testing::TestWithParam<ReportCase> {};
+// The whole output, byte for byte, for every entry of tests/programs/answers.txt.
+class PipedAnswer : public testing::TestWithParam<Expected> {};
 
-TEST_P(PipedReport, ExactBytes) {
+TEST_P(PipedAnswer, ExactBytes) {
     std::string output;
-    EXPECT_TRUE(exitedZero(runDetached(std::string(GetParam().entry) + "\n", output)));
-    EXPECT_EQ(output, header + reportText(GetParam()));
+    EXPECT_TRUE(exitedZero(runDetached(GetParam().entry + "\n", output)));
+    EXPECT_EQ(output, header + GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PipedReport, testing::ValuesIn(reportTable()));
+INSTANTIATE_TEST_SUITE_P(Entries, PipedAnswer, testing::ValuesIn(expectedAnswers()));
 
 // At a terminal a line is ended by Ctrl-D as well as by Enter, and a Ctrl-D at the start of
 // a line ends the input: 5, Ctrl-D, Ctrl-D is the entry 5.
@@ -155,6 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedLineCase{"", 4500, "7", tooLong}, TypedLineCase{"   ", 4091, "7", tooLong},
                     TypedLineCase{"7 ", 4500, "", seven},
                     TypedLineCase{"x", 4500, "", "The number of years must be a number..."}));
+
+// The limit is that of the terminal the entry is read from, whatever standard output is: typed
+// with the output piped, a line that runs to the terminal's end is still too long; from a file
+// as long as such a line, with the output at the terminal, it is answered whole.
+TEST(TypedLine, LimitOfTheTerminalReadFrom) {
+    const std::string line = std::string(4094, '0') + "7";
+    Session typed = startSession({"/bin/sh", "-c", "\"$0\" | cat", programPath()});
+    ASSERT_TRUE(readUntil(typed, "simulate: "));
+    send(typed, line + "\r");
+    EXPECT_TRUE(exitedZero(finish(typed)));
+    EXPECT_NE(typed.output.find(std::string("\r\n") + tooLong + "\r\n"), std::string::npos);
+
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    std::ofstream(scratch / "entry") << line << '\n';
+    Session fromFile =
+        startSession({"/bin/sh", "-c", "exec \"$0\" < \"$1\"", programPath(), scratch / "entry"});
+    EXPECT_TRUE(waitForMode(fromFile, true));
+    send(fromFile, "k");
+    EXPECT_TRUE(exitedZero(finish(fromFile)));
+    EXPECT_NE(fromFile.output.find(std::string("\r\n") + seven + "\r\n"), std::string::npos);
+}
 
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

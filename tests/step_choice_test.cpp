@@ -143,11 +143,14 @@ class Unrunnable : public testing::TestWithParam<StepKind> {};
 // Where the processor lacks what a kind of step needs, choosing it anyway must really run its
 // instructions (and so die of them).
 TEST_P(Unrunnable, StepsRunWhenChosen) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a program dies of no signal on Windows: the Linux build holds "
+                 << clockdrift_digits::detail::nameOf(GetParam()) << " steps to this";
+#else
     if (clockdrift_digits::detail::isRunnable(GetParam())) {
         GTEST_SKIP() << "this processor runs " << clockdrift_digits::detail::nameOf(GetParam())
                      << " steps; an emulated one that cannot runs this";
     }
-#if !defined(_WIN32) // no signals to die of on Windows
     EXPECT_EXIT(
         {
             addLong(clockdrift_digits::detail::stepsOf(GetParam()));

@@ -12,6 +12,10 @@ mv "$scratch/installed" "$scratch/moved"
 configureConsumer "$scratch/consumer" "$scratch/moved"
 cmake --build "$scratch/consumer"
 run "$scratch/consumer/consumer"
+case $scratch in
+*"'"*) skip "all passed but pkg-config, which gives no flags for a path with a single quote:" \
+    "$scratch" ;;
+esac
 if [ "$configured" != /usr ]; then
     PKG_CONFIG_PATH=$scratch/moved/$libdir/pkgconfig RUN=$RUN \
         sh "$source/tests/consumer/pkg-config.sh" "$scratch/pkg-config"

@@ -163,6 +163,5 @@ test "$cflags" = "-I/usr/include/clockdrift" || fail "pkg-config --cflags gives:
 modversion=$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion clockdrift-digits)
 version=$(field "$dev" Version)
 test "$modversion" = "${version%-*}" || fail "pkg-config --modversion gives: $modversion"
-PKG_CONFIG_PATH=$pcdir sh "$source/tests/consumer/pkg-config.sh" "$scratch/consumer" \
-    --define-variable=prefix="$root/usr"
+PKG_CONFIG_PATH=$pcdir sh "$source/tests/consumer/pkg-config.sh" "$scratch/consumer" "$root/usr"
 echo "a program and a shared object built with pkg-config on the installed package"

@@ -1,16 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Runs two builds of the program on the same entries, piped, and compares what they write byte
-# for byte: the entries of tests/programs/corpus.txt, long ones made here, and seeded random numbers
-# where the figures are (finite, at the edges of that range, and where rows turn inf).
-# Usage: compare.sh [-b] REFERENCE OTHER [RUNNER ...]
-# where RUNNER runs OTHER (an emulator, say), and with -b both.
+# for byte: the entries of tests/programs/corpus.txt, long ones made here, and seeded random
+# numbers where the figures are (finite, at the edges of that range, and where rows turn inf);
+# then what a file on standard input leaves its next reader, whatever its line ends, however
+# long the file or the entry, and wherever the reading began. With --crlf OTHER ends its lines
+# with CR LF, as on Windows: they are compared once made LF, and every line must end so.
+# Usage: compare.sh [-b] [--crlf] REFERENCE OTHER [RUNNER ...]
+# where RUNNER runs OTHER (an emulator, Wine), and with -b both.
 set -u
-both=
-if [ "${1:-}" = -b ]; then
-    both=yes
+export LC_ALL=C
+both= crlf=
+while :; do
+    case ${1:-} in
+    -b) both=yes ;;
+    --crlf) crlf=yes ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 reference=$1 other=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,19 +26,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0 count=0
+# The reference as it runs, with or without the runner.
+runReference() { # [RUNNER ...]
+    if [ -n "$both" ]; then
+        setsid -w "$@" "$reference"
+    else
+        setsid -w "$reference"
+    fi
+}
 check() { # ENTRY_FILE [RUNNER ...]
     entry=$1
     shift
     count=$((count + 1))
-    if [ -n "$both" ]; then
-        setsid -w "$@" "$reference" < "$entry" > "$work/reference" 2>&1
-    else
-        setsid -w "$reference" < "$entry" > "$work/reference" 2>&1
-    fi
-    setsid -w "$@" "$other" < "$entry" > "$work/other" 2>&1
+    runReference "$@" < "$entry" > "$work/reference" 2>&1
+    setsid -w "$@" "$other" < "$entry" > "$work/raw" 2>&1
+    tr -d '\r' < "$work/raw" > "$work/other"
     if ! cmp -s "$work/reference" "$work/other"; then
         printf "differ for entry '%.60s':\n" "$(cat "$entry")"
         diff "$work/reference" "$work/other" | head -10
+        failed=$((failed + 1))
+    elif [ -n "$crlf" ] && [ "$(grep -c "$(printf '\r')\$" "$work/raw")" != \
+        "$(grep -c '' "$work/raw")" ]; then
+        printf "line ends for entry '%.60s': not all CR LF\n" "$(cat "$entry")"
+        failed=$((failed + 1))
+    elif [ -z "$crlf" ] && ! cmp -s "$work/raw" "$work/other"; then
+        printf "a CR for entry '%.60s'\n" "$(cat "$entry")"
         failed=$((failed + 1))
     fi
 }
@@ -43,6 +63,8 @@ while IFS= read -r line; do
     runner "$@"
 done < "$here/corpus.txt"
 printf '' > "$work/entry"
+runner "$@"
+printf '7' > "$work/entry"
 runner "$@"
 
 # Long entries: a run of digits, a fraction far below 1, halfway cases with a 1 far beyond.
@@ -77,6 +99,36 @@ while IFS= read -r line; do
     echo "$line" > "$work/entry"
     runner "$@"
 done < "$work/random"
+
+# A file on standard input is left just past the entry for whoever reads it next; a Ctrl-Z in
+# it is a byte like any other.
+leftForNext() { # DESCRIPTION [BEFORE] [RUNNER ...]: the file is $work/file; BEFORE reads first
+    description=$1 before=${2:-:}
+    shift 2
+    count=$((count + 1))
+    { eval "$before"; runReference "$@" > /dev/null 2>&1; cat; } < "$work/file" \
+        > "$work/reference.next"
+    { eval "$before"; setsid -w "$@" "$other" > /dev/null 2>&1; cat; } < "$work/file" \
+        > "$work/other.next"
+    if ! cmp -s "$work/reference.next" "$work/other.next"; then
+        printf "left for the next reader of %s: %.200s, and %.200s\n" "$description" \
+            "$(od -An -c "$work/reference.next" | tr -s ' ')" \
+            "$(od -An -c "$work/other.next" | tr -s ' ')"
+        failed=$((failed + 1))
+    fi
+}
+for content in '5 a\nb\nc\n' '5 a\r\nb\r\nc\r\n' '\r\n\r\n  7 days\r\nmore\r\n' \
+    '5\032 after a Ctrl-Z\r\n'; do
+    printf '%b' "$content" > "$work/file"
+    leftForNext "'$content'" "" "$@"
+done
+# Past the first block the offset still counts back from where the reading stopped.
+{ printf '12abc\r\n'; digits 100000 x; } > "$work/file"
+leftForNext "a file longer than a block" "" "$@"
+{ printf 15; digits 70000 0; printf 'e-70000 left\r\n'; } > "$work/file"
+leftForNext "an entry longer than a block" "" "$@"
+printf 'skip\r\n12abc\r\nmore\r\n' > "$work/file"
+leftForNext "a file read into before" "read -r skip" "$@"
 
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
