@@ -2,8 +2,8 @@
 #include "captured.h"
 #include "clock/clock_model.h"
 #include "entry/entry.h"
-#include "extended_literal.h"
 #include "expected.h"
+#include "extended_literal.h"
 
 #include <gtest/gtest.h>
 

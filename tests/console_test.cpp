@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,8 +124,8 @@ TEST_P(KeyAfterTheReport, EndsTheWait) {
     const std::string text = shown(s.output);
     const std::size_t report = text.find(lastLine);
     ASSERT_NE(report, std::string::npos) << text;
-    EXPECT_EQ(text.find(GetParam().key, report), std::string::npos) << "the key was echoed: "
-                                                                   << text;
+    EXPECT_EQ(text.find(GetParam().key, report), std::string::npos)
+        << "the key was echoed: " << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,8 @@
 # tree; for run with the nocheck profile, which leaves the tests' packages out), and the
 # PACKAGEs given. Root installs them, saying which in one line (apt-get update first when apt
 # cannot find them); anyone else gets the line to run, and the build goes on with what is there.
-# Nothing is looked at with SETUP=no (0, off, false), in a package build, or without apt.
+# Nothing is looked at with SETUP=no (0, off, false), in a package build, without apt, or in a
+# tree without debian/ (the source tarball) but the PACKAGEs.
 # Without CMake or a C++ compiler it stops, saying how to get them. --check only prints that
 # line, when no one here can install them either; --need prints what LABEL lacks and the line
 # that installs it, for make to stop with.
@@ -22,6 +23,7 @@ sudo="sudo " root=
 test "$(id -u)" != 0 || { sudo= && root=yes; }
 profile=
 test "$what" != run || profile="-P nocheck"
+test -f "$tree/debian/control" || what=none
 
 # Installs what is missing, or with -s says what it would install.
 apt() { # [-s]

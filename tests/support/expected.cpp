@@ -25,7 +25,8 @@ const Sections& sections() {
             }
             if (line.starts_with("=== ")) {
                 const std::string name = line.substr(4);
-                section = name == "header" ? &s.header : &s.answers.emplace_back(name).answer;
+                section = name == "header" ? &s.header
+                                           : &s.answers.emplace_back(Expected{name, {}}).answer;
                 continue;
             }
             if (section == nullptr) {
