@@ -55,10 +55,10 @@ endif
 build = $(call q,$(BUILD))
 # make's -jN, else JOBS; CMake's make gets the number, not the jobserver it would reset.
 jobs = $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),$(JOBS))
-cmake = MAKEFLAGS=$(call q,$(filter-out -j% --jobserver%,$(MAKEFLAGS))) $(AS_USER) $(CMAKE)
-ctest = $(AS_USER) $(CTEST)
+cmake = MAKEFLAGS=$(call q,$(filter-out -j% --jobserver%,$(MAKEFLAGS))) $(AS_USER) \
+	$(call q,$(CMAKE))
 workflow = $(AS_USER) env CMAKE_BUILD_PARALLEL_LEVEL=$(jobs) CTEST_PARALLEL_LEVEL=$(jobs) \
-	$(CMAKE) --workflow --preset $(1)
+	$(call q,$(CMAKE)) --workflow --preset $(1)
 
 # PREFIX and BUILD_TYPE go to CMake only when asked for (command line, environment), so that
 # the preset's values stand (Release, /usr/local) and CMake's cache keeps what was asked before.
@@ -155,6 +155,8 @@ uninstall:
 	$(installs)
 
 git = $(if $(wildcard .git),git)
+debian = $(if $(wildcard debian/control),,$(error make $@ builds the Debian packages from \
+	debian/, which the source tarball has not: build them from a clone))
 ## The source tarball, build/clockdrift_<version>.orig.tar.xz: the tree's files but debian/
 dist:
 	$(call need,none,xz-utils $(git))
@@ -162,19 +164,19 @@ dist:
 
 ## The Debian packages, as Debian builds them, in build-package/
 package:
-	$(call need,test,$(git))
+	$(call need,test,$(git))$(debian)
 	bash tools/export-source.sh build-package
 	sh tools/build-packages.sh build-package -j$(jobs)
 	@ls build-package/*.changes build-package/*.deb
 
 ## Two package builds compared byte for byte, lintian, their contents
 test-package:
-	$(call need,test,lintian $(git))
+	$(call need,test,lintian $(git))$(debian)
 	bash tests/package/package.sh build-package
 
 ## The install tests in the source tree as Debian unpacks it, where a path has spaces
 test-unpacked:
-	$(call need,none,dpkg-dev $(git))
+	$(call need,none,dpkg-dev $(git))$(debian)
 	bash tests/package/unpacked.sh
 
 # RELEASE[/ARCH]:ROUTE,... (tests/package/bare.sh); RELEASE=<name> takes that release's alone.
@@ -185,7 +187,7 @@ bare_chosen   = $(if $(RELEASE),$(filter $(RELEASE):% $(RELEASE)/%,$(BARE_SYSTEM
 comma        := ,
 ## As root: bare Debian systems, the quick start and the package builds, side by side
 test-bare:
-	$(call need,none,mmdebstrap arch-test $(git))
+	$(call need,none,mmdebstrap arch-test $(git))$(debian)
 	+@$(MAKE) -s -k -j $(words $(bare_chosen)) --output-sync=target $(foreach s,$(bare_chosen), \
 		bare/$(subst $(comma),+,$(subst :,_,$(subst /,-,$(s)))))
 # A system as a target: bare/RELEASE[-ARCH]_ROUTE+ROUTE...
@@ -195,7 +197,7 @@ bare/%:
 
 ## As root: the packages' own tests on what make package built
 test-autopkgtest:
-	$(call need,none,autopkgtest)
+	$(call need,none,autopkgtest)$(debian)
 	bash tests/package/autopkgtest.sh build-package
 
 WINE ?= /usr/lib/wine/wine64

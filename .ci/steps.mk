@@ -4,8 +4,10 @@
 # make and tests/package/machines.sh (tests/tools/ci-run.sh); SCRATCH is the run's own folder;
 # RECORD gets a line a step.
 MAKE_STEP ?= $(MAKE)
-MACHINES  ?= bash tests/package/machines.sh
-make = $(MAKE_STEP) --no-print-directory
+MACHINES  ?= tests/package/machines.sh
+q = '$(subst ','\'',$(1))'
+make = $(call q,$(MAKE_STEP)) --no-print-directory
+scratch = $(call q,$(SCRATCH))
 CROSS = $(addprefix cross-,$(shell sh tools/architectures.sh name))
 STEPS = setup test sanitize faketime pselect lint package unpacked fuzz windows bare $(CROSS) \
 	clone tarball
@@ -17,7 +19,7 @@ list:
 # A step's recipe: COMMAND run, then how long it took and whether it failed, in RECORD.
 step = +@echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
 	$$(($$(date +%s) - start)) $@ "$$(test $$status = 0 || echo "  FAILED ($$status)")" \
-	>> $(RECORD); exit $$status
+	>> $(call q,$(RECORD)); exit $$status
 # What CI needs beyond debian/control's Build-Depends.
 PACKAGES = libbenchmark-dev valgrind clang clang-tidy clang-format cppcheck shellcheck \
 	devscripts libfuzzer-14-dev lintian autopkgtest mmdebstrap arch-test faketime ninja-build \
@@ -27,8 +29,8 @@ cross = $$(for arch in $$(sh tools/architectures.sh name); do \
 # Locales Debian's reproducibility builders vary (German), and one whose I is not i (Turkish).
 setup:
 	$(call step,sh tools/setup.sh 'bash .ci/run' test $(PACKAGES) && sh tools/setup.sh \
-		'bash .ci/run' none $(cross) && localedef -i de_DE -f UTF-8 $(SCRATCH)/de_DE.UTF-8 && \
-		localedef -i tr_TR -f UTF-8 $(SCRATCH)/tr_TR.UTF-8)
+		'bash .ci/run' none $(cross) && localedef -i de_DE -f UTF-8 $(scratch)/de_DE.UTF-8 && \
+		localedef -i tr_TR -f UTF-8 $(scratch)/tr_TR.UTF-8)
 
 # The main build is the preset lint's: one GCC build, warnings and CMake's as errors, for the
 # tests, the lint and the platforms held to it. Two suites at once, as developers and Debian's
@@ -37,9 +39,9 @@ setup:
 # German; then the first again with libfaketime preloaded into every program.
 export PRESET = lint
 test: setup
-	$(call step,LOCPATH=$(SCRATCH) LC_ALL=tr_TR.UTF-8 $(make) test PREFIX=/usr COMPLETE=yes)
+	$(call step,LOCPATH=$(scratch) LC_ALL=tr_TR.UTF-8 $(make) test PREFIX=/usr COMPLETE=yes)
 sanitize: setup
-	$(call step,TZ=WEST+12 LOCPATH=$(SCRATCH) LC_ALL=de_DE.UTF-8 $(make) sanitize)
+	$(call step,TZ=WEST+12 LOCPATH=$(scratch) LC_ALL=de_DE.UTF-8 $(make) sanitize)
 faketime: test
 	$(call step,faketime -f +374d $(make) test COMPLETE=yes)
 pselect: setup
@@ -60,4 +62,4 @@ $(CROSS): cross-%: test
 	$(call step,$(make) test-cross ARCH=$* CROSS_FLAGS=-DCLOCKDRIFT_WERROR=ON)
 # Users' machines (tests/package/machines.sh).
 clone tarball: setup
-	$(call step,$(MACHINES) $@ $(SCRATCH))
+	$(call step,bash $(call q,$(MACHINES)) $@ $(scratch))

@@ -21,10 +21,7 @@ run() {
     $RUN "$@"
 }
 
-# The project's make is run as a user runs it from a shell, with none of the make variables of
-# whoever runs the tests (make test PREFIX=/usr hands its PREFIX down in MAKEFLAGS), and
-# installing no packages.
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS
+# The project's make installs no packages here.
 export SETUP=no
 
 # Every file below a folder, one a line, sorted.

@@ -6,13 +6,19 @@
 . "$(dirname "$0")/common.sh"
 
 other=/opt/clockdrift-other
-# make run shows the dialogue and nothing of make's, run from a shell (not from the make
-# that may be running these tests).
-first=$(cd "$source" && printf '1\n' | make run BUILD="$build" | sed -n 1p)
+# make run, in a build of its own (for this machine, even in a build for another, whose compiler
+# CXX names), shows the dialogue and nothing of make's, and builds all that make install
+# installs: after it, make install installs it all.
+partial=$scratch/partial
+first=$(cd "$source" && printf '1\n' | env -u CXX make run BUILD="$partial" \
+    CMAKE_FLAGS=-DBUILD_TESTING=OFF | sed -n 1p)
 case $first in
 "This is a clock made jointly by"*) ;;
 *) fail "make run began with: $first" ;;
 esac
+make -s -C "$source" install BUILD="$partial" DESTDIR="$scratch/after-run" > /dev/null
+test "$(filesIn "$scratch/after-run/usr/local")" = "$(LIBDIR=lib TYPE=release installed program \
+    man dev)" || fail "installed after make run: $(filesIn "$scratch/after-run" | xargs)"
 # make install and make uninstall take the build's prefix, and refuse another, saying
 # what to do.
 for target in install uninstall; do
@@ -32,13 +38,6 @@ fi
 { grep -q 'CMake Error' "$scratch/said" && grep -q '^ *file .*directory' "$scratch/said" &&
     grep -q '/dev/null/x' "$scratch/said"; } ||
     fail "make install DESTDIR=/dev/null/x said: $(cat "$scratch/said")"
-# make run builds all that make install installs: after it, make install installs it all.
-partial=$scratch/partial
-(cd "$source" && printf '1\n' | env -u CXX make -s run BUILD="$partial" \
-    CMAKE_FLAGS=-DBUILD_TESTING=OFF) > /dev/null
-make -s -C "$source" install BUILD="$partial" DESTDIR="$scratch/after-run" > /dev/null
-test "$(filesIn "$scratch/after-run/usr/local")" = "$(LIBDIR=lib TYPE=release installed program \
-    man dev)" || fail "installed after make run: $(filesIn "$scratch/after-run" | xargs)"
 # Where the user cannot write, make install and make uninstall say to use sudo, in one line.
 as=
 if [ "$(id -u)" = 0 ]; then

@@ -21,8 +21,10 @@ if [ -z "${CLOCKDRIFT_MACHINES_INSIDE:-}" ]; then
     exec env CLOCKDRIFT_MACHINES_INSIDE=1 unshare --mount --propagation private bash "$0" "$@"
 fi
 # make as a user runs it from a shell, with none of the make variables of whoever runs this.
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PRESET PREFIX BUILD_TYPE BUILD DESTDIR CMAKE_FLAGS
+unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PRESET PREFIX BUILD_TYPE BUILD DESTDIR CMAKE_FLAGS \
+    COMPLETE JOBS
 work=$(mktemp -d "$scratch/$route.XXXXXX")
+chmod 755 "$work"
 trap 'umount -R "$work"/* 2> /dev/null; rm -rf "$work"' EXIT
 case $route in
 clone)

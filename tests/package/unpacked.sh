@@ -23,7 +23,6 @@ prefix="$root/a prefix/usr local"
 build=obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE 2> /dev/null || gcc -dumpmachine)
 jobs=$((2 * $(nproc)))
 
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS
 echo "$tree, built in $build for $prefix"
 make -s -C "$tree" build SETUP=no BUILD="$build" PREFIX="$prefix" JOBS="$jobs" > "$scratch/log" \
     2>&1 || { tail -40 "$scratch/log"; fail "make build failed"; }

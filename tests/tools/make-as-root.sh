@@ -9,8 +9,6 @@
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 test "$(id -u)" = 0 || skip "not root: no build folder of another user's can be made here"
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
-    SUDO_USER
 export SETUP=no SCRATCH="$scratch"
 standIns
 chmod 755 "$bin"
@@ -24,12 +22,11 @@ for tool in cmake ctest; do
     chmod 755 "$bin/$tool"
 done
 build=$scratch/build
-tools="CMAKE=$bin/cmake CTEST=$bin/ctest"
 
 mkdir "$build"
 chown nobody "$build"
 # shellcheck disable=SC2086 # one word a setting
-if make -s -C "$source" configure BUILD="$build" $tools > "$scratch/said" 2>&1; then
+if make -s -C "$source" configure BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" > "$scratch/said" 2>&1; then
     fail "make configured a build that belongs to nobody"
 fi
 test ! -e "$scratch/calls" || fail "cmake ran on a build that belongs to nobody"
@@ -38,7 +35,7 @@ grep -q "^$build belongs to nobody, not to root: remove it (sudo rm -rf $build) 
 
 rm -rf "$build"
 # shellcheck disable=SC2086
-SUDO_USER=nobody make -s -C "$source" test BUILD="$build" $tools > "$scratch/said" 2>&1 ||
+SUDO_USER=nobody make -s -C "$source" test BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" > "$scratch/said" 2>&1 ||
     fail "sudo make test: $(cat "$scratch/said")"
 wrong=$(grep -v '^nobody ' "$scratch/calls" || true)
 test -z "$wrong" || fail "under sudo: $wrong"

@@ -12,9 +12,6 @@
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1
-# make as a user runs it from a shell, with none of the make variables of whoever runs this.
-unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
-    SUDO_USER JOBS COMPLETE TMPDIR_ ARCH
 export SETUP=no SCRATCH="$scratch"
 standIns
 # Each call a line: the user, the command, each argument in <>; and what the environment said.
@@ -32,7 +29,6 @@ done
 # apt-get says a package is missing while the file apt-says is there.
 echo 'test ! -e "$SCRATCH/apt-says" || echo "Inst missing-package (1 Debian:12)"' >> "$bin/apt-get"
 chmod +x "$bin"/*
-tools="CMAKE=$bin/cmake CTEST=$bin/ctest"
 me=$(id -un)
 build="$scratch/it's a build"
 
@@ -42,8 +38,7 @@ makes() { # CALLS MAKE_ARGUMENT...
     calls=$1
     shift
     rm -f "$scratch/calls" "$scratch/env"
-    # shellcheck disable=SC2086 # one word a setting
-    (cd "$source" && make -s "$@" $tools) > "$scratch/said" 2>&1 ||
+    (cd "$source" && make -s "$@" CMAKE="$bin/cmake" CTEST="$bin/ctest") > "$scratch/said" 2>&1 ||
         fail "make $*: $(cat "$scratch/said")"
     got=$(grep -e ' cmake ' -e ' ctest ' "$scratch/calls" 2> /dev/null || true)
     case $got in
@@ -77,7 +72,7 @@ fresh yes
 PREFIX="/opt/a b" makes "$me cmake <-S> <.> <-B> <$build> <-DCMAKE_INSTALL_PREFIX:PATH=/opt/a b>" \
     configure BUILD="$build"
 # The main build is build/, and the preset default's: build/ and Release, as CMake reads it.
-made=$(cd "$source" && make -n -s configure $tools | grep -e '--preset')
+made=$(cd "$source" && make -n -s configure CMAKE="$bin/cmake" CTEST="$bin/ctest" | grep -e '--preset')
 case $made in
 *" --preset default -B 'build' "*) ;;
 *) fail "make configure configures: $made" ;;
@@ -128,14 +123,20 @@ setsUp() { # [ENV...] -- [MAKE_ARGUMENT...]: whether the set-up asked apt
     shift
     # shellcheck disable=SC2086 # one word a variable
     (cd "$source" && env -u SETUP $environment PATH="$bin:$PATH" make -s configure \
-        BUILD="$build" $tools "$@") > "$scratch/said" 2>&1 || true
+        BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" "$@") > "$scratch/said" 2>&1 || true
     grep -q ' apt-get ' "$scratch/calls" 2> /dev/null
 }
-setsUp -- || fail "make configure did not set up: $(cat "$scratch/said")"
-for no in no 0 off false; do
-    ! setsUp SETUP=$no -- || fail "SETUP=$no in the environment set up: $(cat "$scratch/said")"
-    ! setsUp -- SETUP=$no || fail "make SETUP=$no set up: $(cat "$scratch/said")"
-done
+# (Without debian/, in the source tarball, there is no Build-Depends to ask apt of.)
+later=
+if [ -d "$source/debian" ]; then
+    setsUp -- || fail "make configure did not set up: $(cat "$scratch/said")"
+    for no in no 0 off false; do
+        ! setsUp SETUP=$no -- || fail "SETUP=$no in the environment set up: $(cat "$scratch/said")"
+        ! setsUp -- SETUP=$no || fail "make SETUP=$no set up: $(cat "$scratch/said")"
+    done
+else
+    later="SETUP's and make package's (no debian/ in $source)"
+fi
 
 # A PATH with every command of this machine's but those named, and the stand-ins, in FOLDER.
 pathWithout() { # FOLDER COMMAND...
@@ -162,7 +163,7 @@ stops() { # PATTERN [ENV...] -- MAKE_ARGUMENT...
     rm -f "$scratch/calls"
     status=0
     # shellcheck disable=SC2086 # one word a variable
-    (cd "$source" && env $environment make "$@" BUILD="$build" $tools) > "$scratch/said" 2>&1 ||
+    (cd "$source" && env $environment make "$@" BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest") > "$scratch/said" 2>&1 ||
         status=$?
     test "$status" != 0 || fail "make $* succeeded"
     if [ "$(wc -l < "$scratch/said")" != 1 ] || ! grep -q "\*\*\* $pattern  Stop\.$" \
@@ -185,9 +186,11 @@ done
 # What a target lacks, asked of apt, with its Build-Depends: a line that installs them.
 : > "$scratch/apt-says"
 quoted=$(printf '%s' "$source" | sed "s/'/'\\\\''/g")
-stops "make package needs missing-package: .*apt-get update && .*apt-get build-dep .*\\." \
-    PATH="$bin:$PATH" -- package
-grep -qF "apt-get build-dep '$quoted'" "$scratch/said" || fail "$(cat "$scratch/said")"
+if [ -z "$later" ]; then
+    stops "make package needs missing-package: .*apt-get update && .*apt-get build-dep .*\\." \
+        PATH="$bin:$PATH" -- package
+    grep -qF "apt-get build-dep '$quoted'" "$scratch/said" || fail "$(cat "$scratch/said")"
+fi
 stops "make lint needs missing-package: .*apt-get install g++ clang clang-tidy .*\\." \
     PATH="$bin:$PATH" -- lint
 rm "$scratch/apt-says"
@@ -224,3 +227,4 @@ help=$(make -s -C "$source" help)
 for target in $targets; do
     printf '%s\n' "$help" | grep -q "^  make $target " || fail "make help does not name $target"
 done
+test -z "$later" || skip "all passed but $later"

@@ -1,14 +1,19 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/setup.sh, which make and .ci/run call first: what it asks apt, installs, or says in each
-# case, with stand-ins for apt-get (which answers as its files say) and id; then the line it
-# prints, run as a person would run it, from a tree whose path holds a space and a quote.
+# tools/setup.sh, which make and .ci/run call first, in a tree of the test's own whose path
+# holds a space and a quote: what it asks apt, installs, or says in each case, with stand-ins
+# for apt-get (which answers as its files say) and id; then the line it prints, run as a person
+# would run it.
 # Usage: setup.sh SOURCE_DIR
 # shellcheck source=../support/test.sh
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 export SCRATCH="$scratch"
 standIns
+tree="$scratch/o'brien's tree"
+mkdir -p "$tree/tools" "$tree/debian"
+cp "$source/tools/setup.sh" "$tree/tools/"
+: > "$tree/debian/control"
 # apt-get's stand-in writes each call to calls: -s, its verb, the profile, the packages asked to
 # install. A simulation names as missing the packages of missing-build-dep (for build-dep), and
 # those asked for that missing-install lists; a call fails as often as failures-<verb> says
@@ -82,8 +87,8 @@ check() { # NAME UID SETUP PACKAGE_BUILD MISSING FAILURES TOOLS ARGUMENTS CALLS 
     esac
     status=0
     # shellcheck disable=SC2086 # one word an argument
-    env PATH="$path" TREE="$source" FAKE_UID="$2" SETUP="$3" DEB_RULES_REQUIRES_ROOT="$4" \
-        sh "$source/tools/setup.sh" $option "$label" ${8#*: } > "$scratch/said" 2>&1 ||
+    env PATH="$path" TREE="$tree" FAKE_UID="$2" SETUP="$3" DEB_RULES_REQUIRES_ROOT="$4" \
+        sh "$tree/tools/setup.sh" $option "$label" ${8#*: } > "$scratch/said" 2>&1 ||
         status=$?
     calls=$(cat "$scratch/calls" 2> /dev/null || true)
     test "$calls" = "$9" || fail "$name: apt-get was asked: [$calls], not [$9]"
@@ -96,7 +101,8 @@ check() { # NAME UID SETUP PACKAGE_BUILD MISSING FAILURES TOOLS ARGUMENTS CALLS 
 }
 
 c=compilers
-t="'$(printf '%s' "$source" | sed 's/[][\.*^$]/\\&/g')'"
+# The tree as the line quotes it, as a pattern.
+t="'$(printf '%s' "$tree" | sed "s/'/'\\\\''/g" | sed 's/[][\.*^$]/\\&/g')'"
 x="make test: installing the Debian packages it needs"
 failed="make test: apt-get failed (above); make test SETUP=no goes on without"
 check "all there" 0 yes "" "/" 0/0/0 $c "make test: test" "-s build-dep" 0 ''
@@ -153,11 +159,7 @@ check "need" 1000 no "" "/p" 0/0/0 $c "--need make lint: none p q" "-s install p
     "make lint needs p: sudo apt-get update && sudo apt-get install p q"
 check "need, nothing" 0 yes "" "/" 0/0/0 $c "--need make lint: none p" "-s install p" 0 ''
 
-# The line a person is given, run as they would run it, from a tree whose path has a space and
-# a quote: apt-get gets the tree's path whole.
-tree="$scratch/o'brien's tree"
-mkdir -p "$tree/tools"
-cp "$source/tools/setup.sh" "$tree/tools/"
+# The line a person is given, run as they would run it: apt-get gets the tree's path whole.
 echo a > "$scratch/missing-build-dep"
 : > "$scratch/failures-s"
 said=$(env PATH="$bin:$PATH" FAKE_UID=1000 SETUP=yes sh "$tree/tools/setup.sh" "make test" test \
