@@ -135,7 +135,7 @@ if [ -d "$source/debian" ]; then
         ! setsUp -- SETUP=$no || fail "make SETUP=$no set up: $(cat "$scratch/said")"
     done
 else
-    later="SETUP's and make package's (no debian/ in $source)"
+    later="SETUP's, make package's and make test-bare's (no debian/ in $source)"
 fi
 
 # A PATH with every command of this machine's but those named, and the stand-ins, in FOLDER.
@@ -150,52 +150,46 @@ pathWithout() { # FOLDER COMMAND...
         esac
     done
 }
-# Stops in one line, before any recipe: STATUS, and a pattern of the line.
-stops() { # PATTERN [ENV...] -- MAKE_ARGUMENT...
+# Stops in one line, before any recipe: a pattern of the line; COMMAND the make run (env
+# VARIABLE=VALUE... make TARGET...).
+stops() { # PATTERN COMMAND...
     pattern=$1
-    shift
-    environment=
-    while [ "$1" != -- ]; do
-        environment="$environment $1"
-        shift
-    done
     shift
     rm -f "$scratch/calls"
     status=0
-    # shellcheck disable=SC2086 # one word a variable
-    (cd "$source" && env $environment make "$@" BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest") > "$scratch/said" 2>&1 ||
-        status=$?
-    test "$status" != 0 || fail "make $* succeeded"
+    (cd "$source" && "$@" BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest") \
+        > "$scratch/said" 2>&1 || status=$?
+    test "$status" != 0 || fail "$* succeeded"
     if [ "$(wc -l < "$scratch/said")" != 1 ] || ! grep -q "\*\*\* $pattern  Stop\.$" \
         "$scratch/said"; then
-        fail "make $*: $(cat "$scratch/said")"
+        fail "$*: $(cat "$scratch/said")"
     fi
-    ! grep -q -e ' cmake ' -e ' ctest ' "$scratch/calls" 2> /dev/null ||
-        fail "make $* ran: $(cat "$scratch/calls")"
+    ! grep -q -e ' cmake ' -e ' ctest ' "$scratch/calls" 2> /dev/null || fail "$* ran: $(cat \
+        "$scratch/calls")"
 }
 : > "$scratch/file"
 for tmp in "$scratch/none" "$scratch/file"; do
     stops "TMPDIR is $tmp, which is not a folder this user can write to: .*\." \
-        TMPDIR="$tmp" -- test
+        env TMPDIR="$tmp" make test
 done
 pathWithout "$scratch/no-cmake" cmake c++ g++
 for goal in all run test build; do
     stops "make $goal: no CMake or C++ compiler here (Debian: cmake and g++)\." \
-        PATH="$scratch/no-cmake" -- "$goal"
+        env PATH="$scratch/no-cmake" make "$goal"
 done
 # What a target lacks, asked of apt, with its Build-Depends: a line that installs them.
 : > "$scratch/apt-says"
 quoted=$(printf '%s' "$source" | sed "s/'/'\\\\''/g")
 if [ -z "$later" ]; then
     stops "make package needs missing-package: .*apt-get update && .*apt-get build-dep .*\\." \
-        PATH="$bin:$PATH" -- package
+        env PATH="$bin:$PATH" make package
     grep -qF "apt-get build-dep '$quoted'" "$scratch/said" || fail "$(cat "$scratch/said")"
 fi
 stops "make lint needs missing-package: .*apt-get install g++ clang clang-tidy .*\\." \
-    PATH="$bin:$PATH" -- lint
+    env PATH="$bin:$PATH" make lint
 rm "$scratch/apt-says"
 for arch in "" mips; do
-    stops "name an architecture: make test-cross ARCH=<arm64|.*|s390x>\." -- test-cross \
+    stops "name an architecture: make test-cross ARCH=<arm64|.*|s390x>\." make test-cross \
         ${arch:+ARCH=$arch}
 done
 
@@ -207,11 +201,12 @@ echo "$system: $*" >> "$SCRATCH/systems"
 test "$system" != "$FAILING"
 EOF
 for failing in none bookworm trixie/i386; do
+    test -z "$later" || break
     rm -f "$scratch/systems"
     status=0
     (cd "$source" && FAILING=$failing PATH="$bin:$PATH" make -s test-bare \
         BARE_SYSTEMS="bookworm:root trixie/i386:root,package trixie:cross-arm64" \
-        TEST_BARE="sh $scratch/bare.sh") > "$scratch/said" 2>&1 || status=$?
+        TEST_BARE="sh '$scratch/bare.sh'") > "$scratch/said" 2>&1 || status=$?
     case $failing/$status in
     none/0 | bookworm/[1-9]* | trixie/i386/[1-9]*) ;;
     *) fail "make test-bare with $failing failing: exit status $status: $(cat "$scratch/said")" ;;
