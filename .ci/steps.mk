@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: MIT
-# CI's steps, for .ci/run: a target each, run once the steps it needs have passed, as many at
-# once as make -j says, from the tree's top. MAKE_STEP and MACHINES stand in for the project's
-# make and tests/package/machines.sh (tests/tools/ci-run.sh); SCRATCH is the run's own folder;
-# RECORD gets a line a step.
+# CI's steps, for .ci/run, from the tree's top: a target each, run once the steps it needs have
+# passed. SCRATCH is the run's own folder; RECORD gets a line a step.
 MAKE_STEP ?= $(MAKE)
 MACHINES  ?= tests/package/machines.sh
 q = '$(subst ','\'',$(1))'
@@ -15,8 +13,7 @@ STEPS = setup test sanitize faketime pselect lint package unpacked fuzz windows 
 all: $(STEPS)
 list:
 	@echo $(STEPS)
-
-# A step's recipe: COMMAND run, then how long it took and whether it failed, in RECORD.
+# COMMAND run, then how long it took and whether it failed, in RECORD.
 step = +@echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
 	$$(($$(date +%s) - start)) $@ "$$(test $$status = 0 || echo "  FAILED ($$status)")" \
 	>> $(call q,$(RECORD)); exit $$status
@@ -31,12 +28,9 @@ setup:
 	$(call step,sh tools/setup.sh 'bash .ci/run' test $(PACKAGES) && sh tools/setup.sh \
 		'bash .ci/run' none $(cross) && localedef -i de_DE -f UTF-8 $(scratch)/de_DE.UTF-8 && \
 		localedef -i tr_TR -f UTF-8 $(scratch)/tr_TR.UTF-8)
-
-# The main build is the preset lint's: one GCC build, warnings and CMake's as errors, for the
-# tests, the lint and the platforms held to it. Two suites at once, as developers and Debian's
-# builders run them: a shared scratch path or a test that assumes the machine to itself fails.
-# One whole, built for /usr as a distribution's is, in Turkish; one 12 hours west of UTC and in
-# German; then the first again with libfaketime preloaded into every program.
+# The main build is the preset lint's, one GCC build for the tests, the lint and the platforms
+# held to it. Two suites at once, so that a scratch path they share fails: one whole, built for
+# /usr, in Turkish; one 12 hours west of UTC in German; then the first with libfaketime.
 export PRESET = lint
 test: setup
 	$(call step,LOCPATH=$(scratch) LC_ALL=tr_TR.UTF-8 $(make) test PREFIX=/usr COMPLETE=yes)
@@ -60,6 +54,5 @@ bare: setup
 	$(call step,$(make) test-bare)
 $(CROSS): cross-%: test
 	$(call step,$(make) test-cross ARCH=$* CROSS_FLAGS=-DCLOCKDRIFT_WERROR=ON)
-# Users' machines (tests/package/machines.sh).
 clone tarball: setup
 	$(call step,bash $(call q,$(MACHINES)) $@ $(scratch))

@@ -1,9 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Cross-compiling for one of Debian's architectures with its cross compiler, as make test-cross
-# does: CLOCKDRIFT_TRIPLET names the compiler (dpkg-architecture's DEB_HOST_GNU_TYPE),
-# CLOCKDRIFT_MULTIARCH its library folder (DEB_HOST_MULTIARCH), CLOCKDRIFT_SYSROOT the folder
-# that holds MPFR and GMP for it (tools/sysroot.sh), CLOCKDRIFT_QEMU the qemu-user program
-# that runs the tests.
+# Cross-compiling for one of Debian's architectures, as make test-cross does: with the compiler
+# CLOCKDRIFT_TRIPLET names, the library folder CLOCKDRIFT_MULTIARCH, MPFR from the sysroot
+# CLOCKDRIFT_SYSROOT, the tests under the qemu-user program CLOCKDRIFT_QEMU.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLOCKDRIFT_TRIPLET CLOCKDRIFT_MULTIARCH
                                          CLOCKDRIFT_SYSROOT CLOCKDRIFT_QEMU)
 if(NOT CLOCKDRIFT_TRIPLET OR NOT CLOCKDRIFT_MULTIARCH OR NOT IS_DIRECTORY "${CLOCKDRIFT_SYSROOT}")
@@ -19,7 +17,6 @@ string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${triplet})
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${libdir})
-
 # A consumer of a tree installed elsewhere names that tree as a root too.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${triplet} ${sysroot})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

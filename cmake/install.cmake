@@ -1,11 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What make install puts where, in the three components the Debian packages split: the
-# program, its page, and the library as a CMake package (clockdrift::digits) and a pkg-config
-# module (clockdrift-digits).
+# program, its page, and the library with its CMake package and pkg-config module.
 include(CMakePackageConfigHelpers)
-
-# CMake makes an install's folders under the umask of whoever installs (under 077, the page and
-# the headers root's alone): each component makes those it lacks itself, everyone's to read.
+# CMake makes an install's folders under the installer's umask (under 077, root's alone): each
+# component makes those it lacks itself, everyone's to read.
 function(clockdrift_install_folders component)
     install(CODE "foreach(folder ${ARGN})
         set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
@@ -29,8 +27,6 @@ if(CLOCKDRIFT_BUILD_PROGRAM)
     install(FILES ${PROJECT_BINARY_DIR}/man/clockdrift.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
             COMPONENT man)
 endif()
-
-# Under a folder of the project's own, so callers still include "digits/...".
 set(clockdrift_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/clockdrift)
 clockdrift_install_folders(dev ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${clockdrift_cmakedir}
                            ${CMAKE_INSTALL_INCLUDEDIR}/clockdrift/digits)
@@ -47,9 +43,8 @@ configure_package_config_file(cmake/clockdriftConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/clockdriftConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/clockdriftConfig.cmake
-              ${PROJECT_BINARY_DIR}/clockdriftConfigVersion.cmake
-        DESTINATION ${clockdrift_cmakedir} COMPONENT dev)
-
+        ${PROJECT_BINARY_DIR}/clockdriftConfigVersion.cmake DESTINATION ${clockdrift_cmakedir}
+        COMPONENT dev)
 # The .pc file finds its tree from where it lies, installed with another --prefix or moved;
 # under /usr it names /usr, for pkg-config leaves system folders out only when named plainly.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
@@ -59,8 +54,6 @@ else()
     string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
     set(pc_prefix "\${pcfiledir}/${pc_up}")
 endif()
-set(pc_libdir ${CMAKE_INSTALL_LIBDIR})
-set(pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(cmake/clockdrift-digits.pc.in ${PROJECT_BINARY_DIR}/clockdrift-digits.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/clockdrift-digits.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

@@ -1,9 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the Debian packages as Debian does, in OUT, from what export-source.sh wrote there,
-# unpacked with the modes Debian's builders give it whatever the umask. OPTIONS go to
-# dpkg-buildpackage, and DEB_BUILD_OPTIONS is as Debian has it.
-# Usage: build-packages.sh OUT [OPTION...]
+# The Debian packages built as Debian builds them, in OUT, from what export-source.sh wrote.
+# Usage: build-packages.sh OUT [DPKG_BUILDPACKAGE_OPTION...]
 set -eu
 out=$(cd "$1" && pwd)
 shift

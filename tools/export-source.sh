@@ -1,11 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Writes the source tarball, OUT/clockdrift_<version>.orig.tar.xz: the tree's files as it
-# stands (tools/source-files.sh) but debian/, in clockdrift-<version>/: what make dist gives, a
-# FetchContent user fetches and the Debian package is built from; and debian/ as
-# OUT/debian.tar, for build-packages.sh. The same files give the same bytes whatever the
-# packaging, the checkout's umask or the exporter's time zone: names sorted, owners 0, modes
-# 644 or 755, every time midnight UTC of the release's day (cmake/version.cmake).
+# The source tarball, OUT/clockdrift_<version>.orig.tar.xz: the tree's files but debian/, which
+# goes to OUT/debian.tar; the same bytes whatever the checkout's umask or the time zone.
 # Usage: export-source.sh OUT
 set -euo pipefail
 export LC_ALL=C
@@ -17,7 +13,6 @@ out=$(cd "$1" && pwd)
 files=$(mktemp)
 trap 'rm -f "$files"' EXIT
 bash "$source/tools/source-files.sh" -z > "$files"
-
 # A tar archive, under FOLDER, of the files named on standard input.
 archive() { # FOLDER
     sort -z | tar --create --format=gnu --sort=name --transform "s,^,$1/," --mtime="@$epoch" \
@@ -28,10 +23,6 @@ tarball=$out/clockdrift_$version.orig.tar.xz
 (cd "$source" && grep -zv '^debian/' "$files" | archive "clockdrift-$version") | xz -6 -T1 \
     > "$tarball.new"
 mv -f "$tarball.new" "$tarball"
-if grep -qz '^debian/' "$files"; then
-    (cd "$source/debian" && grep -z '^debian/' "$files" | sed -z 's,^debian/,,' | archive debian) \
-        > "$out/debian.tar"
-    echo "$tarball and $out/debian.tar"
-else
-    echo "$tarball"
-fi
+! grep -qz '^debian/' "$files" || (cd "$source/debian" && grep -z '^debian/' "$files" |
+    sed -z 's,^debian/,,' | archive debian) > "$out/debian.tar"
+echo "$tarball"

@@ -1,8 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The Debian mirror this machine's apt uses for its release, or with "security" for its security
-# updates (none: said on standard error, nothing printed). The project names no mirror, so a
-# machine behind a local mirror, a proxy or a snapshot builds through that.
+# The Debian mirror this machine's apt uses, or its security mirror (none: said, nothing printed).
 # Usage: mirror.sh [security]
 set -eu
 suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)${1:+-$1}

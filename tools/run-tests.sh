@@ -1,10 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs BUILD's tests through CTest (make test, a package build) in a temporary folder of the
-# run's own, removed at the end, on Ctrl-C, SIGTERM and SIGHUP too, with whatever the tests
-# left in it; then names each test that said it skipped, a line for each reason. With
-# COMPLETE=yes it fails on a skip that tests/may-skip.txt does not expect (what the build left
-# out for want of a package is one: the test left-out).
+# BUILD's tests in a temporary folder of the run's own, removed with what they left there, on
+# Ctrl-C, SIGTERM and SIGHUP too; then each skip named, a line a reason, and with COMPLETE=yes
+# one that tests/may-skip.txt does not expect fails the run.
 # Usage: run-tests.sh BUILD [CTEST_OPTION...]
 set -eu
 export LC_ALL=C
@@ -23,7 +21,6 @@ mkdir -m 1777 "$TMPDIR"
 export TMPDIR
 "${CTEST:-ctest}" --test-dir "$build" --output-on-failure --no-tests=error --no-label-summary \
     --output-junit "$run/results.xml" "$@" || status=$?
-
 # Each skipped test, a tab and its reason: GoogleTest's line after "Skipped", or a script's
 # "skipped: ..." line.
 : > "$run/skipped"
@@ -48,12 +45,9 @@ awk -F '\t' '!($2 in names) { order[++reasons] = $2; names[$2] = $1; next }
     END { for (i = 1; i <= reasons; i++) print "skipped: " names[order[i]] " (" order[i] ")" }
 ' "$run/skipped"
 if [ "${COMPLETE:-no}" = yes ]; then
-    expected=$(sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$(dirname "$0")/../tests/may-skip.txt" |
-        grep . || true)
-    unexpected=$(cut -f1 "$run/skipped" | grep -vE -e "${expected:-^$}" | xargs)
-    if [ -n "$unexpected" ]; then
-        echo "skipped, which tests/may-skip.txt does not expect: $unexpected"
-        test "$status" != 0 || status=1
-    fi
+    sed -n 's/^\([^#].*[^ ]\) *$/\1/p' "$(dirname "$0")/../tests/may-skip.txt" > "$run/expected"
+    unexpected=$(cut -f1 "$run/skipped" | grep -vEf "$run/expected" | xargs)
+    test -z "$unexpected" || { echo "skipped, which tests/may-skip.txt does not expect:" \
+        "$unexpected" && test "$status" != 0 || status=1; }
 fi
 exit "$status"

@@ -1,15 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Sets this machine up for LABEL (make run, make test, .ci/run) as apt sets a source package up:
-# what debian/control's Build-Depends name and this machine lacks (apt-get build-dep on the
-# tree; for run with the nocheck profile, which leaves the tests' packages out), and the
-# PACKAGEs given. Root installs them, saying which in one line (apt-get update first when apt
-# cannot find them); anyone else gets the line to run, and the build goes on with what is there.
-# Nothing is looked at with SETUP=no (0, off, false), in a package build, without apt, or in a
-# tree without debian/ (the source tarball) but the PACKAGEs.
-# Without CMake or a C++ compiler it stops, saying how to get them. --check only prints that
-# line, when no one here can install them either; --need prints what LABEL lacks and the line
-# that installs it, for make to stop with.
+# Sets the machine up for LABEL (make run, make test, .ci/run): what debian/control's
+# Build-Depends name (apt-get build-dep; for run, with the profile nocheck) and the PACKAGEs, if
+# missing. Root installs them; anyone else gets the line to run, and the build goes on with what
+# is there. Nothing is looked at with SETUP=no (0, off, false), in a package build or without
+# apt. Without CMake or a compiler it stops, saying how to get them. For make to stop with:
+# --check prints that line, if no one can install them; --need what LABEL lacks, and the line.
 # Usage: setup.sh [--check|--need] LABEL run|test|none [PACKAGE...]
 set -eu
 export LC_ALL=C
@@ -17,75 +13,52 @@ mode=
 case $1 in --check | --need) mode=$1 && shift ;; esac
 label=$1 what=$2
 shift 2
-packages=$*
-tree=$(cd "$(dirname "$0")/.." && pwd)
-sudo="sudo " root=
-test "$(id -u)" != 0 || { sudo= && root=yes; }
-profile=
+packages=$* tree=$(cd "$(dirname "$0")/.." && pwd) sudo="sudo " profile=
+test "$(id -u)" != 0 || sudo=
 test "$what" != run || profile="-P nocheck"
 test -f "$tree/debian/control" || what=none
-
-# Installs what is missing, or with -s says what it would install.
+# Installs what is missing, or with -s only says what it would.
 apt() { # [-s]
-    if [ "$what" != none ]; then
-        # shellcheck disable=SC2086 # one word an option
-        apt-get -q -y "$@" --no-install-recommends $profile build-dep "$tree" || return
-    fi
-    if [ -n "$packages" ]; then
-        # shellcheck disable=SC2086 # one word a package
-        apt-get -q -y "$@" --no-install-recommends install $packages
-    fi
+    # shellcheck disable=SC2086 # one word an option or a package
+    { test "$what" = none || apt-get -q -y "$@" --no-install-recommends $profile build-dep \
+        "$tree"; } && { test -z "$packages" || apt-get -q -y "$@" --no-install-recommends \
+        install $packages; }
 }
-# The line that installs it all, the tree's path quoted for the shell.
 line="${sudo}apt-get update"
 test "$what" = none || line="$line && ${sudo}apt-get build-dep ${profile:+$profile }'$(
     printf '%s' "$tree" | sed "s/'/'\\\\''/g")'"
 test -z "$packages" || line="$line && ${sudo}apt-get install $packages"
-builds() {
-    command -v cmake > /dev/null && command -v "${CXX%% *}" > /dev/null
-}
-CXX=${CXX:-c++}
+cxx=${CXX:-c++}
+builds() { command -v cmake > /dev/null && command -v "${cxx%% *}" > /dev/null; }
+nothing="$label: no CMake or C++ compiler here"
 
-# What is missing, by name, apt asked as this user; apt cannot find packages without lists
-# (on a new system) or with lists too old. --need asks whatever SETUP says.
 asks=yes
-case ${SETUP:-yes} in no | 0 | off | false) asks= ;; esac
-test -z "${DEB_RULES_REQUIRES_ROOT:-}" || asks=
+case ${SETUP:-yes}/${DEB_RULES_REQUIRES_ROOT:-} in no/* | 0/* | off/* | false/* | */?*) asks= ;; esac
 test "$mode" != --need || asks=yes
 test "$mode" != --check || ! builds || asks=
 command -v apt-get > /dev/null || asks=
 missing=
 if [ -n "$asks" ]; then
+    # apt cannot find packages without lists (a new system), or with lists too old.
+    missing="what apt cannot find here yet"
     if said=$(apt -s 2>&1); then
         missing=$(printf '%s\n' "$said" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' |
             awk '!seen[$0]++' | xargs)
-    else
-        missing="what apt cannot find here yet"
     fi
 fi
-nothing="$label: no CMake or C++ compiler here"
-
-case $mode in
---check)
-    builds || { [ -n "$root" ] && [ -n "$missing" ]; } || if [ -n "$missing" ]; then
-        echo "$nothing: $line (or sudo $label)"
-    else
-        echo "$nothing (Debian: cmake and g++)"
-    fi
-    exit 0
-    ;;
---need)
+if [ "$mode" = --need ]; then
     test -z "$missing" || echo "$label needs $missing: $line"
-    exit 0
-    ;;
-esac
-if [ -n "$missing" ] && [ -z "$root" ]; then
+elif [ "$mode" = --check ] && ! builds && { [ -n "$sudo" ] || [ -z "$missing" ]; }; then
+    test -z "$missing" && echo "$nothing (Debian: cmake and g++)" ||
+        echo "$nothing: $line (or sudo $label)"
+elif [ "$mode" = --check ]; then
+    :
+elif [ -n "$missing" ] && [ -n "$sudo" ]; then
     echo "$label: Debian packages missing, left out until installed: $line (or sudo $label)" >&2
 elif [ -n "$missing" ]; then
     echo "$label: installing the Debian packages it needs: $missing"
     log=$(mktemp)
     trap 'rm -f "$log"' EXIT
-    # Where apt cannot find them, its lists are missing (a new system) or too old.
     export DEBIAN_FRONTEND=noninteractive
     apt > "$log" 2>&1 || { apt-get -q update > "$log" 2>&1 && apt > "$log" 2>&1; } || {
         cat "$log" >&2
@@ -93,4 +66,4 @@ elif [ -n "$missing" ]; then
         exit 1
     }
 fi
-builds || { echo "$nothing (Debian: cmake and g++)" >&2; exit 1; }
+test -n "$mode" || builds || { echo "$nothing (Debian: cmake and g++)" >&2; exit 1; }

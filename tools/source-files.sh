@@ -1,10 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The source tree's files as it stands, a line each (with -z, a null byte), from its top: in a
-# git checkout of its own those git tracks that are there, git being needed; elsewhere (an
-# unpacked tarball, maybe in an ignored folder of a checkout) every file but what builds made:
-# the Makefile's build folders (build, build-*), any folder with a CMakeCache.txt wherever it
-# lies and whatever its name (Debian's obj-<triplet>), fuzz/findings.
+# The tree's files, a line each (-z: a null byte): in a git checkout those git tracks; elsewhere
+# all but what builds made: build*, any folder with a CMakeCache.txt, fuzz/findings.
 # Usage: source-files.sh [-z]
 set -euo pipefail
 export LC_ALL=C

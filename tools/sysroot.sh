@@ -1,9 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# MPFR and GMP for one of Debian's architectures, unpacked into DIR for the cross build and
-# qemu, from its release (architectures.txt) on this machine's mirror, through an apt setup of
-# the sysroot's own: nothing of this machine's apt or dpkg changes, no root is needed, and
-# nothing clashes with this machine's libc as through multiarch.
+# MPFR and GMP for one of Debian's architectures, from its release on this machine's mirror,
+# unpacked into DIR through an apt setup of the sysroot's own: this machine's apt and dpkg are
+# left alone, no root is needed, and nothing clashes with this machine's libc as in multiarch.
 # Usage: sysroot.sh ARCH DIR
 set -eu
 arch=$1 dir=$2

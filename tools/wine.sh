@@ -1,8 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs COMMAND with a Wine prefix of its own and one Wine server for all of it, stopped again on
-# every path: a Wine program started while the last one's server shuts down may fail to start,
-# and no other suite on this machine, nor the user's own Wine, shares the server.
+# COMMAND with a Wine prefix and one server of its own, stopped on every path: a program started
+# while the last one's server shuts down may fail to start.
 # Usage: wine.sh WINE PREFIX COMMAND...
 set -eu
 wine=$1

@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: MIT
+# Every target and test defined in FOLDER and the folders below it, in TARGETS and TESTS.
+function(clockdrift_targets_below folder targets tests)
+    set(found_targets)
+    set(found_tests)
+    set(folders ${folder})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        list(APPEND found_targets ${found})
+        get_property(found DIRECTORY ${folder} PROPERTY TESTS)
+        list(APPEND found_tests ${found})
+        get_property(found DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${found})
+    endwhile()
+    set(${targets} ${found_targets} PARENT_SCOPE)
+    set(${tests} ${found_tests} PARENT_SCOPE)
+endfunction()
