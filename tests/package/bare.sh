@@ -20,8 +20,8 @@
 #   run by autopkgtest, and on unstable cme check dpkg;
 # - cross-<arch>: Debian's cross build of the package for that architecture (a row of
 #   tools/architectures.txt): crossbuild-essential and the Build-Depends for it, then
-#   dpkg-buildpackage -a with the cross and nocheck profiles; its program then passes the
-#   packages' own program test under qemu.
+#   dpkg-buildpackage -a with the cross profile, which must build no test; its program then
+#   passes the packages' own program test under qemu.
 # Every mount and process of the chroots lives in mount and PID namespaces of this script's
 # own, which end with it on every path; WORK is removed at the end, whatever happened.
 # Usage: bare.sh RELEASE[/ARCH] WORK ROUTE...
@@ -309,9 +309,14 @@ routeCross() { # ARCH
         crossbuild-essential-$host &&
         DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
         -a $host -P cross,nocheck ./build/$tree"
-    log "cross-$host: dpkg-buildpackage -a $host -Pcross,nocheck as nobody"
+    # Without nocheck, as a cross build may be asked for: the tests' packages for the host
+    # cannot all be installed (locales), so their check is left out (-d), and the build must
+    # leave the tests out itself, as dh_auto_test does in a cross build.
+    log "cross-$host: dpkg-buildpackage -a $host -Pcross -d as nobody"
     must "$work/cross.log" "the cross build failed" inChroot "$root" "cd /build &&
-        runuser -u nobody -- env HOME=/build sh build-packages.sh . -a $host -Pcross,nocheck"
+        runuser -u nobody -- env HOME=/build sh build-packages.sh . -a $host -Pcross -d"
+    ! grep -e '_tests' -e 'tests passed' "$work/cross.log" ||
+        fail "the cross build built or ran tests"
     local deb
     deb=$(ls "$root"/build/clockdrift_*_"$host".deb) || fail "no clockdrift package for $host"
     dpkg-deb -x "$deb" "$root/unpacked"

@@ -13,7 +13,7 @@
 . "$(dirname "$0")/../support/test.sh"
 source=$1 build=$2
 shift 2
-printf '%s\n' "$@" > "$scratch/targets"
+printf '%s\n' "$@" > "$scratch/build-targets"
 cd "$source"
 newest=$(awk '/^## [0-9]/ { n++ } n == 1' CHANGELOG.md)
 # The texts, and the scripts' comments, in files of the test's own.
@@ -70,7 +70,7 @@ test ! -s "$scratch/targets" || wrong="$wrong
 $(cat "$scratch/targets")"
 
 # CTest tests, by group.name (files named so are files), and labels: the suite's own, or a
-# program of the build's. A build that leaves tests out (not-here.txt, left-out.txt) may lack
+# program of the build's. A build that leaves tests out (not-here.cmake, left-out) may lack
 # some the texts name: it says it skipped, and why, unless it has them all.
 partial=
 if grep -q APPEND "$build/not-here.cmake" || ctest --test-dir "$build" -N -R '^left-out$' |
@@ -79,7 +79,7 @@ if grep -q APPEND "$build/not-here.cmake" || ctest --test-dir "$build" -N -R '^l
 fi
 ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p' > "$scratch/tests"
 ctest --test-dir "$build" --print-labels | sed -n 's/^  //p' > "$scratch/labels"
-cat "$scratch/targets" >> "$scratch/labels"
+cat "$scratch/build-targets" >> "$scratch/labels"
 printf '%s\n' "$code" |
     grep -oE '\b(install|tools|release|fuzz|programs|digits|cross|keywait|mpfr)\.[A-Za-z0-9_*.-]*[A-Za-z0-9*]' |
     grep -vE '\.(cmake|md|cpp|h|pc|a|sh|txt|in|json|svg)$' | sort -u | while IFS= read -r name; do
