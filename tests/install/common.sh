@@ -14,6 +14,7 @@ mkdir -p "${TMPDIR:-/tmp}"
 . "$(dirname "$0")/../support/test.sh"
 build=$1 stage=$2 source=$3
 RUN=${RUN:-} CONSUMER_FLAGS=${CONSUMER_FLAGS:-}
+# shellcheck disable=SC2153 # CTest's environment sets them
 version=$VERSION configured=$CONFIGURED libdir=$LIBDIR
 # A program of the build's, under its emulator if it has one.
 run() {

@@ -10,7 +10,7 @@
 # where RUNNER runs OTHER (an emulator, Wine), and with -b both.
 set -u
 export LC_ALL=C
-both= crlf=
+both='' crlf=
 while :; do
     case ${1:-} in
     -b) both=yes ;;

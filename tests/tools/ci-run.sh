@@ -6,7 +6,7 @@
 # others run; each step's time is printed either way, and nothing is left in the temporary
 # folder.
 # Usage: ci-run.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 

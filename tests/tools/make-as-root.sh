@@ -5,7 +5,7 @@
 # nothing configured; under sudo the build is configured, built and tested as the user who
 # called sudo, and is theirs. Both need root, to have a folder of another user's.
 # Usage: make-as-root.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 test "$(id -u)" = 0 || skip "not root: no build folder of another user's can be made here"
@@ -15,7 +15,6 @@ chmod 755 "$bin"
 runuser -u nobody -- sh -c 'test -r "$1/tools/setup.sh" && test -x "$2"' - "$source" "$bin" ||
     skip "nobody cannot read $source or run what is in $bin: the route under sudo cannot be tried"
 chmod 777 "$scratch"
-# shellcheck disable=SC2016 # the stand-ins' own words
 for tool in cmake ctest; do
     printf '#!/bin/sh\necho "$(id -un) %s $*" >> "$SCRATCH/calls"\n' "$tool" > "$bin/$tool"
     echo 'test "$1" != --preset || mkdir -p "$4"' >> "$bin/$tool"

@@ -9,7 +9,7 @@
 # every target in make help. (Whose a build must be, and as whom it is built under sudo:
 # make-as-root.sh.)
 # Usage: make.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 export SETUP=no SCRATCH="$scratch"
@@ -41,6 +41,7 @@ makes() { # CALLS MAKE_ARGUMENT...
     (cd "$source" && make -s "$@" CMAKE="$bin/cmake" CTEST="$bin/ctest") > "$scratch/said" 2>&1 ||
         fail "make $*: $(cat "$scratch/said")"
     got=$(grep -e ' cmake ' -e ' ctest ' "$scratch/calls" 2> /dev/null || true)
+    # shellcheck disable=SC2254 # a pattern
     case $got in
     $calls) ;;
     *) fail "make $*: cmake and ctest were asked [$got], not [$calls]" ;;

@@ -7,7 +7,7 @@
 # left in it, after Ctrl-C, SIGTERM or SIGHUP too. And what a shell test's skip, failure and
 # scratch folder do (tests/support/test.sh).
 # Usage: run-tests.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 export SCRATCH="$scratch"
@@ -59,10 +59,12 @@ runs() { # COMPLETE CTEST_STATUS STATUS UNEXPECTED
         sh "$source/tools/run-tests.sh" "$scratch/build" > "$scratch/said" 2>&1 || status=$?
     test "$status" = "$3" || fail "COMPLETE=$1, ctest $2: status $status, not $3"
     grep '^skipped' "$scratch/said" > "$scratch/skips" || true
-    test "$(cat "$scratch/skips")" = "skipped: Kinds/Steps.Add/avx512 (avx512 steps: not \"here\" & gone)
+    expected="skipped: Kinds/Steps.Add/avx512 (avx512 steps: not \"here\" & gone)
 skipped: tools.wine, tools.bare-cleanup (not root)
-skipped: Processor/Unrunnable.StepsRunWhenChosen/avx2 (this processor runs wide steps)${4:+
-skipped, which tests/may-skip.txt does not expect: $4}" ||
+skipped: Processor/Unrunnable.StepsRunWhenChosen/avx2 (this processor runs wide steps)"
+    test -z "$4" || expected="$expected
+skipped, which tests/may-skip.txt does not expect: $4"
+    test "$(cat "$scratch/skips")" = "$expected" ||
         fail "COMPLETE=$1, ctest $2: the skipped said: $(cat "$scratch/said")"
     test -z "$(ls -A "$scratch/tmp")" || fail "COMPLETE=$1: left in TMPDIR: $(ls "$scratch/tmp")"
 }

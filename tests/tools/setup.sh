@@ -5,7 +5,7 @@
 # for apt-get (which answers as its files say) and id; then the line it prints, run as a person
 # would run it.
 # Usage: setup.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 export SCRATCH="$scratch"
@@ -72,7 +72,9 @@ done
 check() { # NAME UID SETUP PACKAGE_BUILD MISSING FAILURES TOOLS ARGUMENTS CALLS STATUS SAID
     name=$1
     rm -f "$scratch/calls"
+    # shellcheck disable=SC2086 # a word a package
     printf '%s\n' ${5%/*} > "$scratch/missing-build-dep"
+    # shellcheck disable=SC2086
     printf '%s\n' ${5#*/} > "$scratch/missing-install"
     echo "${6%%/*}" > "$scratch/failures-s"
     echo "${6#*/}" | cut -d/ -f1 > "$scratch/failures-build-dep"

@@ -5,7 +5,7 @@
 # once it has ended, passed or failed, no server runs any more (one left running hangs the
 # next step of CI), and its exit status is wine.sh's.
 # Usage: wine.sh SOURCE_DIR
-# shellcheck source=../support/test.sh
+# shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
 . "$(dirname "$0")/../support/test.sh"
 source=$1
 export SCRATCH="$scratch"
