@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # CI's steps, for .ci/run, from the tree's top: a target each, run once the steps it needs have
 # passed. SCRATCH is the run's own folder; RECORD gets a line a step.
-MAKE_STEP ?= $(MAKE)
+MAKE_STEP ?= make
 MACHINES  ?= tests/package/machines.sh
 q = '$(subst ','\'',$(1))'
-make = $(call q,$(MAKE_STEP)) --no-print-directory
+# The project's make is no sub-make of this one, so that a step's output is held until it has
+# ended; it runs as many jobs as there are processors.
+make = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL $(call q,$(MAKE_STEP)) --no-print-directory
 scratch = $(call q,$(SCRATCH))
 CROSS = $(addprefix cross-,$(shell sh tools/architectures.sh name))
 STEPS = setup test sanitize faketime pselect lint package unpacked fuzz windows bare $(CROSS) \
@@ -14,7 +16,7 @@ all: $(STEPS)
 list:
 	@echo $(STEPS)
 # COMMAND run, then how long it took and whether it failed, in RECORD.
-step = +@echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
+step = @echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
 	$$(($$(date +%s) - start)) $@ "$$(test $$status = 0 || echo "  FAILED ($$status)")" \
 	>> $(call q,$(RECORD)); exit $$status
 # What CI needs beyond debian/control's Build-Depends.

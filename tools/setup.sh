@@ -42,7 +42,8 @@ if [ -n "$asks" ]; then
     # apt cannot find packages without lists (a new system), or with lists too old.
     missing="what apt cannot find here yet"
     if said=$(apt -s 2>&1); then
-        missing=$(printf '%s\n' "$said" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' |
+        # What apt would install new (an upgrade names the version installed, in brackets).
+        missing=$(printf '%s\n' "$said" | sed -n 's/^Inst \([^ ]*\) (.*/\1/p' |
             awk '!seen[$0]++' | xargs)
     fi
 fi

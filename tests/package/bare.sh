@@ -10,8 +10,7 @@
 # - person: a user in group sudo, under a login's umask (002), runs make run with no compiler
 #   (one line, a quick stop), then sudo make run, then make run and make test as themselves
 #   (the tree stays theirs), runs by hand the line make test printed, and runs make test again:
-#   the whole suite, build/ kept; then make package, which must name in one line all its build
-#   needs, which the person runs by hand before make package again;
+#   the whole suite, build/ kept; then make package, which needs nothing more;
 # - clang: as root, make test with the release's Clang and CXXFLAGS=-Werror, nothing left out
 #   and no skip unexpected (COMPLETE=yes);
 # - package: the source package built as Debian's builders build it, with its Build-Depends
@@ -221,21 +220,11 @@ routePerson() {
     foreign=$(inChroot "$root" 'find /home/person/clockdrift ! -user person' | head -5)
     test -z "$foreign" || fail "not the person's after sudo make run: $foreign"
 
-    # make package names every package its build needs in one line, and after that line it
-    # builds. (Without the tests, which need nothing more: dpkg-checkbuilddeps asks for every
-    # Build-Depends either way, and make test has run them.)
-    log "person: make package, the line it printed, make package again"
-    status=0
-    said=$(asUser "$root" person 'DEB_BUILD_OPTIONS=nocheck make package' 2>&1) || status=$?
-    test "$status" != 0 || fail "make package without dpkg-dev succeeded: $said"
-    line=$(printf '%s\n' "$said" |
-        sed -n 's/^Makefile:[0-9]*: \*\*\* make package needs [^:]*: \(.*\)\.  Stop\.$/\1/p')
-    test -n "$line" || fail "make package without dpkg-dev said: $said"
-    log "person: $line"
-    must "$work/package-line.log" "the line make package printed failed" asUser "$root" person \
-        "yes | sh -c '$line'"
-    must "$work/person-package.log" "make package after its line failed" asUser "$root" person \
-        'DEB_BUILD_OPTIONS=nocheck make package'
+    # The line make test printed installed all of Build-Depends, and so all make package needs.
+    # (Without the tests, which make test has run.)
+    log "person: make package"
+    must "$work/person-package.log" "make package after make test's line failed" asUser "$root" \
+        person 'DEB_BUILD_OPTIONS=nocheck make package'
     grep '\.deb$' "$work/person-package.log"
 }
 

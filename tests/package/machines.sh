@@ -25,7 +25,7 @@ unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PRESET PREFIX BUILD_TYPE BUILD DE
     COMPLETE JOBS
 work=$(mktemp -d "$scratch/$route.XXXXXX")
 chmod 755 "$work"
-trap 'umount -R "$work"/* 2> /dev/null; rm -rf "$work"' EXIT
+trap 'umount -R "$work"/* 2> /dev/null || :; rm -rf "$work"' EXIT
 case $route in
 clone)
     tree="$work/it's a tree/clockdrift"

@@ -127,16 +127,17 @@ test "$modes" = "-rw-r--r-- -rwxr-xr-x drwxr-xr-x " || fail "unexpected modes: $
 
 # Exactly the files tests/install/files.txt lists for the components a package holds, under
 # /usr (the library's in the multiarch folder, none of a build type), the manual page
-# compressed, and each package's documents.
+# compressed, and each package's documents (DOCUMENT: the -dev package's use of the library).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-expectFiles() { # PACKAGE COMPONENT...
-    local deb=$1 name
+expectFiles() { # PACKAGE [DOCUMENT] COMPONENT...
+    local deb=$1 name documents="changelog.Debian.gz changelog.gz copyright"
     shift
+    case $1 in *.md) documents="$documents $1" && shift ;; esac
     name=$(field "$deb" Package)
     awk -v wanted=" $* " -v libdir="lib/$multiarch" 'index(wanted, " " $1 " ") {
         gsub(/LIBDIR/, libdir, $2); gsub(/TYPE/, "none", $2); sub(/\.1$/, ".1.gz", $2)
         print "usr/" $2 }' "$source/tests/install/files.txt" > "$scratch/expected"
-    for document in changelog.Debian.gz changelog.gz copyright; do
+    for document in $documents; do
         echo "usr/share/doc/$name/$document"
     done >> "$scratch/expected"
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort \
@@ -146,7 +147,7 @@ expectFiles() { # PACKAGE COMPONENT...
         fail "$name holds: $(xargs < "$scratch/got"), not: $(xargs < "$scratch/expected")"
 }
 expectFiles "$program" program man
-expectFiles "$dev" dev
+expectFiles "$dev" library.md dev
 
 root=$second/root
 dpkg-deb -x "$dev" "$root"

@@ -123,8 +123,9 @@ setsUp() { # [ENV...] -- [MAKE_ARGUMENT...]: whether the set-up asked apt
     done
     shift
     # shellcheck disable=SC2086 # one word a variable
-    (cd "$source" && env -u SETUP $environment PATH="$bin:$PATH" make -s configure \
-        BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" "$@") > "$scratch/said" 2>&1 || true
+    (cd "$source" && env -u SETUP -u DEB_RULES_REQUIRES_ROOT $environment PATH="$bin:$PATH" \
+        make -s configure BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest" "$@") \
+        > "$scratch/said" 2>&1 || true
     grep -q ' apt-get ' "$scratch/calls" 2> /dev/null
 }
 # (Without debian/, in the source tarball, there is no Build-Depends to ask apt of.)
@@ -159,7 +160,10 @@ stops() { # PATTERN COMMAND...
     rm -f "$scratch/calls"
     status=0
     (cd "$source" && "$@" BUILD="$build" CMAKE="$bin/cmake" CTEST="$bin/ctest") \
-        > "$scratch/said" 2>&1 || status=$?
+        > "$scratch/raw" 2>&1 || status=$?
+    # make 4.4 itself warns of a TMPDIR that is not there, before the Makefile can.
+    grep -v -e '^make: TMPDIR value ' -e '^make: using default temporary' "$scratch/raw" \
+        > "$scratch/said" || true
     test "$status" != 0 || fail "$* succeeded"
     if [ "$(wc -l < "$scratch/said")" != 1 ] || ! grep -q "\*\*\* $pattern  Stop\.$" \
         "$scratch/said"; then

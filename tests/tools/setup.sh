@@ -16,8 +16,8 @@ cp "$source/tools/setup.sh" "$tree/tools/"
 : > "$tree/debian/control"
 # apt-get's stand-in writes each call to calls: -s, its verb, the profile, the packages asked to
 # install. A simulation names as missing the packages of missing-build-dep (for build-dep), and
-# those asked for that missing-install lists; a call fails as often as failures-<verb> says
-# (the simulations' verb being s).
+# those asked for that missing-install lists, and an upgrade of one installed, which is not
+# missing; a call fails as often as failures-<verb> says (the simulations' verb being s).
 cat > "$bin/apt-get" << 'EOF'
 #!/bin/sh
 simulate= verb= profile= packages=
@@ -50,6 +50,7 @@ if [ "$verb" = build-dep ]; then
 else
     missing=$(for p in $packages; do grep -qx "$p" "$SCRATCH/missing-install" && echo "$p"; done)
 fi
+echo "Inst installed [1] (2 Debian:12)"
 for p in $missing; do echo "Inst $p (1 Debian:12)"; done
 EOF
 printf '#!/bin/sh\ntest "$1" = -u && echo "$FAKE_UID"\n' > "$bin/id"
@@ -164,8 +165,8 @@ check "need, nothing" 0 yes "" "/" 0/0/0 $c "--need make lint: none p" "-s insta
 # The line a person is given, run as they would run it: apt-get gets the tree's path whole.
 echo a > "$scratch/missing-build-dep"
 : > "$scratch/failures-s"
-said=$(env PATH="$bin:$PATH" FAKE_UID=1000 SETUP=yes sh "$tree/tools/setup.sh" "make test" test \
-    2>&1)
+said=$(env -u DEB_RULES_REQUIRES_ROOT PATH="$bin:$PATH" FAKE_UID=1000 SETUP=yes \
+    sh "$tree/tools/setup.sh" "make test" test 2>&1)
 line=${said#*: Debian packages missing, left out until installed: }
 line=${line% (or sudo make test)}
 rm -f "$scratch/calls"
