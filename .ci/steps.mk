@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
-# CI's steps, for .ci/run, from the tree's top: a target each, run once the steps it needs have
-# passed. SCRATCH is the run's own folder; RECORD gets a line a step.
+# CI's steps, for .ci/run, from the tree's top: a target each, run once those it needs passed.
+# SCRATCH is the run's own folder; RECORD gets a line a step: its time, and whether it failed.
 MAKE_STEP ?= make
 MACHINES  ?= tests/package/machines.sh
 q = '$(subst ','\'',$(1))'
-# The project's make is no sub-make of this one, so that a step's output is held until it has
-# ended; it runs as many jobs as there are processors.
+# The project's make no sub-make of this one, so that a step's output is held until it ends.
 make = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL $(call q,$(MAKE_STEP)) --no-print-directory
 scratch = $(call q,$(SCRATCH))
 CROSS = $(addprefix cross-,$(shell sh tools/architectures.sh name))
@@ -15,7 +14,6 @@ STEPS = setup test sanitize faketime pselect lint package unpacked fuzz windows 
 all: $(STEPS)
 list:
 	@echo $(STEPS)
-# COMMAND run, then how long it took and whether it failed, in RECORD.
 step = @echo "=== $@"; start=$$(date +%s); $(1); status=$$?; printf '%6d s  %s%s\n' \
 	$$(($$(date +%s) - start)) $@ "$$(test $$status = 0 || echo "  FAILED ($$status)")" \
 	>> $(call q,$(RECORD)); exit $$status
