@@ -5,7 +5,7 @@
 # left alone, no root is needed, and nothing clashes with this machine's libc as in multiarch.
 # Usage: sysroot.sh ARCH DIR
 set -eu
-arch=$1 dir=$2
+arch=$1 dir=$(mkdir -p "$(dirname "$2")" && cd "$(dirname "$2")" && pwd)/${2##*/}
 here=$(dirname "$0")
 release=$(sh "$here/architectures.sh" --of "$arch" release)
 mine=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)

@@ -8,10 +8,11 @@
 # Installs into DEST (with make install, or by any other means: cmake --install), then make
 # uninstall: only the shared folders stay. With FOREIGN, files that are not the project's are
 # left in its own folders first: they stay, and so do those folders. What a build writes newer
-# than the install began, but CTest's records and the other steps' folders, never entered, as
-# their scratch folders come and go.
+# than the install began, but CTest's records, the other steps' folders and the tests'
+# stand-ins, never entered, as their scratch folders come and go.
 newerInBuild() {
-    find "$build" \( -path "$build/Testing" -o -path "$build/tests/install" \) -prune -o \
+    find "$build" \( -path "$build/Testing" -o -path "$build/tests/install" -o \
+        -name 'stand-ins.*' \) -prune -o \
         -newer "$scratch/before-install" -type f -print
 }
 uninstalls() {
