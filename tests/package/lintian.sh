@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # lintian, pedantic and with every information, on CHANGES: nothing to report but the lines
 # below, which each ask for what Debian 12's tools cannot take. Standards-Version is Debian
-# 13's policy, 4.7.2: Debian 12's lintian does not know it, unstable's knows a later one. Debian
+# 13's policy, 4.7.2: Debian 12's lintian does not know it, unstable's asks for 4.7.4, which
+# Debian 13's takes for newer than it knows (newer-standards-version, a warning). Debian
 # 12's debhelper provides compat 13 at most, its dpkg takes binary-targets without
 # Rules-Requires-Root, and without Priority every lintian before unstable's warns: unstable's
 # finds these old or redundant. An override would be unknown or unused to the others.

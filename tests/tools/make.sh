@@ -6,7 +6,7 @@
 # the folder's name holds; make's -j, handed to the workflows too; SETUP from the command line
 # or the environment; the stops in one line, before anything is run: a TMPDIR that cannot take
 # files, nothing to build with, what a target lacks, no architecture; every bare system tried;
-# every target in make help. (Whose a build must be, and as whom it is built under sudo:
+# make dist; every target in make help. (Whose a build must be, and as whom it is built under sudo:
 # make-as-root.sh.)
 # Usage: make.sh SOURCE_DIR
 # shellcheck source=../support/test.sh disable=SC2016 # the stand-ins' texts, as they are
@@ -220,6 +220,14 @@ for failing in none bookworm trixie/i386; do
         "bookworm: root trixie/i386: root package trixie: cross-arm64" ||
         fail "make test-bare tried: $(cat "$scratch/systems")"
 done
+
+# make dist writes the source tarball into the build folder, configuring and building nothing.
+# shellcheck disable=SC2046 # the version and the day, a word each
+set -- $(cmake -P "$source/cmake/version.cmake")
+(cd "$source" && make -s dist BUILD="$scratch/dist") > "$scratch/said" 2>&1 ||
+    fail "make dist: $(cat "$scratch/said")"
+written=$(cd "$scratch/dist" && ls | grep -vx debian.tar)
+test "$written" = "clockdrift_$1.orig.tar.xz" || fail "make dist wrote: $written"
 
 # make help names every target.
 targets=$(sed -n '/^\.PHONY:/,/[^\\]$/p' "$source/Makefile" | sed 's/\.PHONY://; s/\\//' | xargs)
