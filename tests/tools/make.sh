@@ -226,7 +226,7 @@ done
 set -- $(cmake -P "$source/cmake/version.cmake")
 (cd "$source" && make -s dist BUILD="$scratch/dist") > "$scratch/said" 2>&1 ||
     fail "make dist: $(cat "$scratch/said")"
-written=$(cd "$scratch/dist" && ls | grep -vx debian.tar)
+written=$(find "$scratch/dist" -mindepth 1 ! -name debian.tar -printf "%f\n")
 test "$written" = "clockdrift_$1.orig.tar.xz" || fail "make dist wrote: $written"
 
 # make help names every target.

@@ -82,7 +82,7 @@ for signal in INT TERM HUP; do
         sh "$source/tools/run-tests.sh" "$scratch/build" > /dev/null 2>&1 &
     run=$!
     # Ended with the test, whatever ends it: in a session of its own, no signal to ours reaches it.
-    trap 'kill -s KILL -- "-$run" 2> /dev/null; rm -rf "$scratch" "$bin"' EXIT
+    trap 'kill -s KILL -- "-$run" 2> /dev/null || :; rm -rf "$scratch" "$bin"' EXIT
     for _ in $(seq 100); do test ! -e "$scratch/waiting" || break; sleep 0.1; done
     test -e "$scratch/waiting" || fail "the stand-in for ctest never ran"
     kill -s "$signal" -- "-$run"
