@@ -2,10 +2,10 @@
 # shellcheck shell=sh
 # What every shell test opens with, sourced: the C locale for the test's own text, none of the
 # make variables of whoever runs the test (make test PREFIX=/usr hands them down), as from a
-# user's shell, stop at the first failing command, a scratch folder of the test's own under the temporary folder
-# ($scratch), removed on every path (Ctrl-C, SIGTERM and SIGHUP too), and the two ways to end
-# early. CTest takes a test that exits with 77 for skipped (SKIP_RETURN_CODE), and
-# tools/run-tests.sh names the reason the skip line gives.
+# user's shell, stop at the first failing command, a scratch folder of the test's own under the
+# temporary folder ($scratch), removed on every path (Ctrl-C, SIGTERM and SIGHUP too), and the
+# two ways to end early. CTest takes a test that exits with 77 for skipped (SKIP_RETURN_CODE),
+# and tools/run-tests.sh names the reason the skip line gives.
 set -eu
 export LC_ALL=C
 unset MAKEFLAGS MAKELEVEL MFLAGS MAKEOVERRIDES PREFIX BUILD_TYPE BUILD PRESET DESTDIR CMAKE_FLAGS \
